@@ -1,0 +1,18 @@
+#pragma once
+
+#include "codec/document.h"
+#include "codec/fields.h"
+
+namespace codec {
+
+// The field texts and equipped marks of one character's buffers. Codes without a table row show
+// as "?" and the code; letter codes without a row as "#".
+CharacterFields DecodeCharacter(const CharacterBuffers& buffers);
+
+// Stores the fields into the buffers. Blank-fills fields[Name] to four characters, as the name
+// field shows it afterwards. A text that equals no table row keeps the code the buffer holds
+// (for a weapon or armour slot, the equipped mark still comes from the field). The fourth byte
+// of every spell level is set to 0. Out-of-range numbers are stored as StoredValue makes them.
+void EncodeCharacter(CharacterFields& fields, CharacterBuffers& buffers);
+
+} // namespace codec
