@@ -1,0 +1,15 @@
+#include "ui/common/usermessages.h"
+#include "ui/main/frmEditor.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ORVEDIT"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvedit/orvedit.xpm")));
+
+    frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
+    editor.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,50 @@
+// Renders each window with a generated savestate open and writes PNGs into the folder given as
+// the first argument: pictures for the README, and for looking at a layout after a change.
+
+#include "testsupport.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmSpellsandEquipment.h"
+#include "ui/dialogs/frmSure.h"
+#include "ui/main/frmEditor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void Save(QWidget* window, const QString& folder, const QString& name) {
+    QTest::qWait(50);
+    window->grab().save(QDir(folder).filePath(name));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+
+    QTemporaryDir dir;
+    uitest::RecordingMessages messages;
+    uitest::ScriptedChooser chooser;
+    chooser.answers << uitest::WriteFile(dir, QStringLiteral("party.sav"), uitest::Savestate().bytes);
+
+    frmEditor editor(messages, chooser);
+    editor.show();
+    QTest::qWaitForWindowExposed(&editor);
+    uitest::Choose(editor, "mnuFile", "mnuFileOpen");
+    uitest::Choose(editor, "mnuView", editor.viewItem(2));
+    Save(&editor, folder, QStringLiteral("editor-character.png"));
+    uitest::Choose(editor, "mnuView", editor.viewItem(frmEditor::kInventoryView));
+    Save(&editor, folder, QStringLiteral("editor-inventory.png"));
+
+    editor.spellsAndEquipment()->present();
+    Save(editor.spellsAndEquipment(), folder, QStringLiteral("spells-and-equipment.png"));
+    editor.savePrompt()->present();
+    Save(editor.savePrompt(), folder, QStringLiteral("save-prompt.png"));
+    frmAbout about(&editor);
+    about.show();
+    Save(&about, folder, QStringLiteral("about.png"));
+    return 0;
+}

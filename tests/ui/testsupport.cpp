@@ -1,0 +1,127 @@
+#include "testsupport.h"
+
+#include "ui/main/frmEditor.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace uitest {
+
+void RecordingMessages::show(QWidget*, const QString& text) { shown << text; }
+
+QStringList RecordingMessages::take() {
+    QStringList taken;
+    taken.swap(shown);
+    return taken;
+}
+
+QString ScriptedChooser::openFileName(QWidget*, const QString& dialogTitle,
+                                      const QString& dialogFilter) {
+    title = dialogTitle;
+    filter = dialogFilter;
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+}
+
+Savestate::Savestate(int size) : bytes(size, '\0') {
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    }
+    set(28, {0xD2, 0x04, 0x00}); // money 1234
+    for (int offset = 33; offset <= 53; ++offset) {
+        set(offset, {static_cast<std::uint8_t>(offset % 3 == 0 ? 0 : 1)});
+    }
+    set(54, {5, 6, 7, 8, 9, 10}); // tents .. soft potions
+    const std::uint8_t names[4][4] = {{0x8A, 0xB1, 0xB1, 0xFF},  // "Ann "
+                                      {0x8B, 0xB2, 0xFF, 0xFF},  // "Bo  "
+                                      {0x8C, 0xA8, 0xB7, 0xFF},  // "Cid "
+                                      {0x8D, 0xA4, 0xB1, 0xFF}}; // "Dan "
+    for (int n = 1; n <= 4; ++n) {
+        const int c = record(n);
+        const auto k = static_cast<std::uint8_t>(n);
+        set(c + 0, {static_cast<std::uint8_t>(n - 1), 0});
+        set(c + 2, {names[n - 1][0], names[n - 1][1], names[n - 1][2], names[n - 1][3]});
+        set(c + 7, {0x10, 0x27, 0x00});                             // experience 10000
+        set(c + 10, {0x2C, 0x01, 0xF4, 0x01});                      // HP 300 / 500
+        set(c + 16, {static_cast<std::uint8_t>(10 + k), 20, 30, 40, 50}); // statistics
+        set(c + 22, {0xE8, 0x03});                                  // next level 1000
+        set(c + 24, {0x8A, 0x00, 0x00, 0x00});                      // Large Knife, equipped
+        set(c + 28, {0x20, 0x81, 0x00, 0x00});                      // Ribbon; Cloth equipped
+        set(c + 38, {static_cast<std::uint8_t>(6 + k)});            // level 7 + n
+        const int m = magic(n);
+        for (int level = 0; level < 8; ++level) {
+            set(m + 4 * level, {1, 2, 0, 0x77}); // two spells, and a filler byte to be cleared
+        }
+        set(m + 32, {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 9, 9, 9, 9});
+    }
+}
+
+Savestate& Savestate::set(int offset, std::initializer_list<std::uint8_t> values) {
+    for (std::uint8_t value : values) {
+        bytes[offset++] = static_cast<char>(value);
+    }
+    return *this;
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+namespace {
+
+QMenu* OpenMenu(frmEditor& editor, const char* name) {
+    auto* menu = editor.findChild<QMenu*>(QString::fromLatin1(name));
+    editor.menuBar()->setActiveAction(menu->menuAction());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
+        qFatal("menu %s did not open", name);
+    }
+    return menu;
+}
+
+void CloseMenu(QMenu* menu) {
+    menu->hide();
+    QTest::qWaitFor([menu] { return !menu->isVisible(); });
+}
+
+QChar AccessKey(const QAction* item) {
+    const QString text = item->text();
+    return text.at(text.indexOf(QLatin1Char('&')) + 1);
+}
+
+} // namespace
+
+bool Choose(frmEditor& editor, const char* menuName, QAction* item) {
+    QMenu* menu = OpenMenu(editor, menuName);
+    if (!item->isEnabled()) {
+        CloseMenu(menu);
+        return false;
+    }
+    QTest::keyClick(menu, AccessKey(item).toLatin1());
+    return true;
+}
+
+bool Choose(frmEditor& editor, const char* menuName, const char* itemName) {
+    return Choose(editor, menuName, editor.findChild<QAction*>(QString::fromLatin1(itemName)));
+}
+
+bool EnabledWhenOpened(frmEditor& editor, const char* menuName, QAction* item) {
+    QMenu* menu = OpenMenu(editor, menuName);
+    const bool enabled = item->isEnabled();
+    CloseMenu(menu);
+    return enabled;
+}
+
+} // namespace uitest

@@ -1,0 +1,76 @@
+#include "ui/common/formbuilder.h"
+
+#include "ui/common/controls.h"
+#include "ui/common/twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ui {
+namespace {
+
+QWidget* Create(Kind kind, const QString& caption, QWidget* parent) {
+    switch (kind) {
+    case Kind::Frame:
+        return new QGroupBox(caption, parent);
+    case Kind::Label:
+    case Kind::CenteredLabel: {
+        auto* label = new QLabel(caption, parent);
+        label->setAlignment((kind == Kind::CenteredLabel ? Qt::AlignHCenter : Qt::AlignLeft) |
+                            Qt::AlignVCenter);
+        return label;
+    }
+    case Kind::TextBox:
+        return new QLineEdit(parent);
+    case Kind::ComboBox:
+        return new ComboBox(parent);
+    case Kind::SpinBar:
+        return new SpinBar(parent);
+    case Kind::CheckBox:
+        return new QCheckBox(caption, parent);
+    case Kind::Button: {
+        auto* button = new QPushButton(caption, parent);
+        // Enter presses the button that has the focus, as Space does.
+        button->setAutoDefault(true);
+        return button;
+    }
+    case Kind::ItemLabel: {
+        auto* label = new ItemLabel(parent);
+        label->setText(caption);
+        return label;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Form::build(std::span<const ControlSpec> controls) {
+    for (const ControlSpec& control : controls) {
+        add(control);
+    }
+}
+
+QWidget* Form::add(const ControlSpec& control) {
+    return add(control.kind, QString::fromLatin1(control.name), control.container,
+               QString::fromLatin1(control.caption ? control.caption : ""), control.left,
+               control.top, control.width, control.height);
+}
+
+QWidget* Form::add(Kind kind, const QString& name, const char* container, const QString& caption,
+                   int left, int top, int width, int height) {
+    QWidget* parent = container ? widget(QString::fromLatin1(container)) : clientArea_;
+    Q_ASSERT_X(parent, "Form::add", qPrintable(name));
+    QWidget* created = Create(kind, caption, parent);
+    created->setObjectName(name);
+    created->setGeometry(TwipsRect(left, top, width, height));
+    controls_.insert(name, created);
+    return created;
+}
+
+QWidget* Form::widget(const QString& name) const { return controls_.value(name, nullptr); }
+
+} // namespace ui

@@ -1,0 +1,11 @@
+#include "ui/common/taborder.h"
+
+namespace ui {
+
+void SetTabOrder(const Form& form, const QStringList& names) {
+    for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+        QWidget::setTabOrder(form.widget(names[i]), form.widget(names[i + 1]));
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,55 @@
+#include "ui/common/usermessages.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace ui {
+namespace {
+
+class MessageBoxMessages final : public UserMessages {
+public:
+    void show(QWidget* parent, const QString& text) override {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ORVEDIT"), text, QMessageBox::Ok,
+                        parent);
+        box.setObjectName(QStringLiteral("messageBox"));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+};
+
+class FileDialogChooser final : public FileChooser {
+public:
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+};
+
+} // namespace
+
+UserMessages& MessageBoxes() {
+    static MessageBoxMessages messages;
+    return messages;
+}
+
+FileChooser& FileDialog() {
+    static FileDialogChooser chooser;
+    return chooser;
+}
+
+QString QtFileFilter(const QString& pipeSeparated) {
+    const QStringList parts = pipeSeparated.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // Qt reads the patterns from the parentheses of the description, so the pattern is
+        // only added when the description does not already show it.
+        const QString& description = parts[i];
+        const QString& pattern = parts[i + 1];
+        filters << (description.contains(QLatin1Char('(') + pattern + QLatin1Char(')'))
+                        ? description
+                        : description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace ui

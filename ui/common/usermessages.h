@@ -1,0 +1,34 @@
+#pragma once
+
+// The two ways the editor talks to the user outside its own windows: message boxes and the
+// open-file dialog. Each goes through one small interface so tests can answer them.
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+class UserMessages {
+public:
+    virtual ~UserMessages() = default;
+    // A modal box with one text, a single OK button, no icon and the title "ORVEDIT"; returns
+    // when the user has dismissed it.
+    virtual void show(QWidget* parent, const QString& text) = 0;
+};
+
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // The chosen path, or an empty text when the user cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+};
+
+// The production implementations, QMessageBox and QFileDialog.
+UserMessages& MessageBoxes();
+FileChooser& FileDialog();
+
+// Qt's form of a filter written as "description|pattern|description|pattern".
+QString QtFileFilter(const QString& pipeSeparated);
+
+} // namespace ui

@@ -1,0 +1,39 @@
+#include "ui/dialogs/frmAbout.h"
+
+#include "ui/common/appearance.h"
+#include "ui/common/formbuilder.h"
+#include "ui/common/twips.h"
+
+#include <QPushButton>
+
+using ui::ControlSpec;
+using ui::Kind;
+
+namespace {
+
+constexpr ControlSpec kControls[] = {
+    {Kind::Frame, "Frame1", nullptr, nullptr, 120, 120, 3732, 2052},
+    {Kind::CenteredLabel, "Label1", "Frame1", "Orvane Savestate Editor", 480, 240, 2772, 252},
+    {Kind::CenteredLabel, "Label2", "Frame1", "Version 1.0  Release 1", 600, 600, 2412, 252},
+    {Kind::CenteredLabel, "Label3", "Frame1", "September 1, 1998", 1080, 960, 1572, 252},
+    {Kind::CenteredLabel, "Label4", "Frame1", "Written by the ORVEDIT team", 600, 1320, 2652, 252},
+    {Kind::CenteredLabel, "Label5", "Frame1", "Thanks to every Orvane player", 480, 1680, 2892, 252},
+    {Kind::Button, "OK", nullptr, "OK", 1440, 2280, 1212, 372},
+};
+
+} // namespace
+
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("ORV Savestate Editor"));
+    setModal(true);
+    ui::ApplyWindowAppearance(this);
+    ui::FixWindowSize(this, ui::TwipsSize(3960, 2736));
+    move(ui::TwipsPoint(2412, 1872));
+
+    ui::Form form(this);
+    form.build(kControls);
+    auto* ok = form.get<QPushButton>(QStringLiteral("OK"));
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

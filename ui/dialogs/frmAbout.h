@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+// The title, version and date of the editor; created anew and shown modally each time.
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+};

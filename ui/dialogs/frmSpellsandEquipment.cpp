@@ -1,0 +1,136 @@
+#include "ui/dialogs/frmSpellsandEquipment.h"
+
+#include "codec/tables.h"
+#include "ui/common/appearance.h"
+#include "ui/common/controls.h"
+#include "ui/common/tableentries.h"
+#include "ui/common/taborder.h"
+#include "ui/common/twips.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <array>
+
+using codec::CharacterText;
+using ui::ControlSpec;
+using ui::Kind;
+
+namespace {
+
+constexpr ControlSpec kFrames[] = {
+    {Kind::Frame, "Frame1", nullptr, nullptr, 0, 0, 8172, 4452},
+    {Kind::Frame, "Frame2", "Frame1", "Weapons", 240, 240, 3492, 1932},
+    {Kind::Frame, "Frame4", "Frame1", "Armour", 240, 2280, 3492, 1932},
+    {Kind::Frame, "Frame3", "Frame1", "Spells", 3840, 240, 4092, 3372},
+    {Kind::Button, "Command1", "Frame1", "Close", 4800, 3840, 2292, 372},
+};
+
+// Slot rows of the Weapons and Armour frames: label, check box, drop-down; row k at Top 360 k.
+struct SlotFrame {
+    const char* frame;
+    const char* prefix; // "WS" or "AS"
+    int firstLabel;     // Label1 for weapons, Label5 for armour
+};
+constexpr std::array<SlotFrame, 2> kSlotFrames{{{"Frame2", "WS", 1}, {"Frame4", "AS", 5}}};
+
+// Spell rows: the label of each level (they are not numbered in level order).
+constexpr std::array<int, codec::kSpellLevels> kSpellLabels{9, 10, 15, 14, 13, 12, 11, 16};
+
+QString SlotName(const char* kind, const char* prefix, std::size_t slot) {
+    return QStringLiteral("%1%2%3").arg(QLatin1String(kind), QLatin1String(prefix)).arg(slot);
+}
+
+QString SpellName(std::size_t level, std::size_t slot) {
+    return QStringLiteral("cmbS%1%2").arg(level).arg(slot);
+}
+
+} // namespace
+
+frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
+    : QWidget(parent, Qt::Window), form_(this) {
+    setObjectName(QStringLiteral("frmSpellsandEquipment"));
+    setWindowTitle(QStringLiteral("Spells and Equipment"));
+    ui::ApplyWindowAppearance(this);
+    ui::FixWindowSize(this, ui::TwipsSize(8208, 4488));
+    move(ui::TwipsPoint(516, 1128));
+
+    form_.build(kFrames);
+
+    for (const SlotFrame& group : kSlotFrames) {
+        for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
+            const int top = 360 * static_cast<int>(slot);
+            const int label = group.firstLabel + static_cast<int>(slot) - 1;
+            form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
+                      QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252);
+            form_.add(Kind::CheckBox, SlotName("chk", group.prefix, slot), group.frame, {}, 960,
+                      top, 132, 192);
+            form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot), group.frame, {}, 1200,
+                      top, 2052, 288);
+        }
+    }
+    for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
+        const int top = 360 * static_cast<int>(level);
+        form_.add(Kind::Label, QStringLiteral("Label%1").arg(kSpellLabels[level - 1]), "Frame3",
+                  QStringLiteral("LV %1 :").arg(level), 120, top, 612, 288);
+        for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
+            const int left = 840 + 1080 * static_cast<int>(slot - 1);
+            form_.add(Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288);
+        }
+    }
+
+    // Lists are filled once, in the order of the drop-downs, and never again.
+    for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
+        dropDown(codec::WeaponSlot(slot))->fill(ui::TableEntries(codec::WeaponTable()));
+    }
+    for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
+        dropDown(codec::ArmourSlot(slot))->fill(ui::TableEntries(codec::ArmourTable()));
+    }
+    for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
+        for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
+            dropDown(codec::Spell(level, slot))->fill(ui::TableEntries(codec::SpellTable(static_cast<int>(level))));
+        }
+    }
+    ui::MakeWhite(form_.widget(QStringLiteral("cmbWS1")));
+
+    ui::SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2", "cmbAS3",
+                            "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22", "cmbS23",
+                            "cmbS31", "cmbS41", "cmbS51", "cmbS61", "cmbS71", "Command1", "cmbS81",
+                            "cmbS32", "cmbS42", "cmbS52", "cmbS62", "cmbS72", "cmbS82", "cmbS33",
+                            "cmbS43", "cmbS53", "cmbS63", "cmbS73", "cmbS83", "chkWS1", "chkWS2",
+                            "chkWS3", "chkWS4", "chkAS1", "chkAS2", "chkAS3", "chkAS4"});
+
+    connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            &QWidget::hide);
+}
+
+ui::ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) const {
+    const auto index = static_cast<std::size_t>(field);
+    const auto ws = static_cast<std::size_t>(CharacterText::WS1);
+    const auto as = static_cast<std::size_t>(CharacterText::AS1);
+    const auto s = static_cast<std::size_t>(CharacterText::S11);
+    QString name;
+    if (index >= s) {
+        name = SpellName((index - s) / codec::kSpellsPerLevel + 1, (index - s) % codec::kSpellsPerLevel + 1);
+    } else if (index >= as) {
+        name = SlotName("cmb", "AS", index - as + 1);
+    } else {
+        name = SlotName("cmb", "WS", index - ws + 1);
+    }
+    return form_.get<ui::ComboBox>(name);
+}
+
+QCheckBox* frmSpellsandEquipment::equippedBox(std::size_t mark) const {
+    const bool weapon = mark < codec::kSlotCount;
+    return form_.get<QCheckBox>(SlotName("chk", weapon ? "WS" : "AS", mark % codec::kSlotCount + 1));
+}
+
+void frmSpellsandEquipment::present() {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        form_.widget(QStringLiteral("cmbWS1"))->setFocus();
+    }
+    show();
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "codec/fields.h"
+#include "ui/common/formbuilder.h"
+
+#include <QWidget>
+
+class QCheckBox;
+
+namespace ui {
+class ComboBox;
+}
+
+// The shown character's weapons, armour and spells. It holds no data of its own: the editor
+// writes a character into its controls and reads them back, whether it is visible or not.
+class frmSpellsandEquipment : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSpellsandEquipment(QWidget* parent = nullptr);
+
+    // The drop-down of a weapon, armour or spell field.
+    ui::ComboBox* dropDown(codec::CharacterText field) const;
+    // The check box of an equipped mark (codec::WeaponMark / codec::ArmourMark).
+    QCheckBox* equippedBox(std::size_t mark) const;
+
+    // Shows the window, or brings it to the front when it is shown already.
+    void present();
+
+private:
+    ui::Form form_;
+    bool shownBefore_ = false;
+};

@@ -1,0 +1,50 @@
+#include "ui/dialogs/frmSure.h"
+
+#include "ui/common/appearance.h"
+#include "ui/common/taborder.h"
+#include "ui/common/twips.h"
+
+#include <QPushButton>
+
+using ui::ControlSpec;
+using ui::Kind;
+
+namespace {
+
+constexpr ControlSpec kControls[] = {
+    {Kind::CenteredLabel, "Label1", nullptr, "If you quit now you will lose all of your work!", 240, 120, 3732, 252},
+    {Kind::CenteredLabel, "Label2", nullptr, "Do you want to save your changes?", 600, 720, 3132, 252},
+    {Kind::Button, "Command1", nullptr, "Yes", 120, 1560, 1092, 372},
+    {Kind::Button, "Command2", nullptr, "No", 1440, 1560, 1212, 372},
+    {Kind::Button, "Command3", nullptr, "Cancel", 2880, 1560, 1092, 372},
+};
+
+} // namespace
+
+frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
+    setObjectName(QStringLiteral("frmSure"));
+    setWindowTitle(QStringLiteral("Are you sure?"));
+    ui::ApplyWindowAppearance(this);
+    ui::FixWindowSize(this, ui::TwipsSize(4176, 2076));
+    move(ui::TwipsPoint(2052, 2892));
+
+    form_.build(kControls);
+    ui::SetTabOrder(form_, {"Command1", "Command2", "Command3"});
+
+    connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+            &frmSure::saveAndEnd);
+    connect(form_.get<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
+            &frmSure::end);
+    connect(form_.get<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
+            &QWidget::hide);
+}
+
+void frmSure::present() {
+    const bool wasVisible = isVisible();
+    show();
+    raise();
+    activateWindow();
+    if (!wasVisible) {
+        form_.widget(QStringLiteral("Command1"))->setFocus();
+    }
+}

@@ -1,0 +1,299 @@
+#include "ui/main/frmEditor.h"
+
+#include "codec/character.h"
+#include "codec/inventory.h"
+#include "codec/number.h"
+#include "codec/savestatefile.h"
+#include "ui/common/appearance.h"
+#include "ui/common/controls.h"
+#include "ui/common/tableentries.h"
+#include "ui/common/twips.h"
+#include "ui/common/usermessages.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmSpellsandEquipment.h"
+#include "ui/dialogs/frmSure.h"
+#include "ui/main/characterpanel.h"
+#include "ui/main/editorlayout.h"
+#include "ui/main/fieldchecks.h"
+#include "ui/main/inventorypanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+const char* const kOpenTitle = "Choose a ORV savestate to edit.";
+const char* const kOpenFilter = "Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*";
+
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+} // namespace
+
+frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget* parent)
+    : QMainWindow(parent), messages_(messages), files_(files), form_(new QWidget(this)) {
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowTitle(QStringLiteral("Orvane Savestate Editor"));
+    setWindowIcon(QIcon(QStringLiteral(":/orvedit/orvedit.xpm")));
+    ui::ApplyWindowAppearance(this);
+
+    // The client area is the central widget below the menu bar; the window keeps its size.
+    QWidget* client = form_.clientArea();
+    client->setObjectName(QStringLiteral("clientArea"));
+    client->setFixedSize(ui::TwipsSize(8316, 5412));
+    setCentralWidget(client);
+    createMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    move(ui::TwipsPoint(396, 1020));
+
+    // Start-up: the program's folder becomes the current directory, then the two lists fill.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    BuildEditorControls(form_);
+    SetEditorTabOrder(form_);
+    form_.get<ui::ComboBox>(QStringLiteral("cmbClass"))->fill(ui::TableEntries(codec::ClassTable()));
+    form_.get<ui::ComboBox>(QStringLiteral("cmbCondition"))
+        ->fill(ui::TableEntries(codec::ConditionTable()));
+    checks_ = new FieldChecks(form_, messages_, this);
+    inventory_ = new InventoryPanel(form_, this);
+
+    // The spells and equipment window lives, hidden or shown, from here to the end of the
+    // program, with its lists filled before any character is written into it.
+    equipment_ = new frmSpellsandEquipment(this);
+    character_ = std::make_unique<CharacterPanel>(form_, *equipment_);
+    sure_ = new frmSure(this);
+
+    connect(form_.get<QPushButton>(QStringLiteral("cmdSpellsandEquipment")), &QPushButton::clicked,
+            equipment_, &frmSpellsandEquipment::present);
+    connect(sure_, &frmSure::saveAndEnd, this, &frmEditor::frmSure_Yes);
+    connect(sure_, &frmSure::end, this, &frmEditor::endProgram);
+}
+
+frmEditor::~frmEditor() = default;
+
+QAction* frmEditor::addItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+void frmEditor::createMenus() {
+    QMenuBar* bar = menuBar();
+
+    mnuFile = bar->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    connect(addItem(mnuFile, "mnuFileOpen", QStringLiteral("&Open")), &QAction::triggered, this,
+            &frmEditor::mnuFileOpen_Click);
+    mnuFileSave = addItem(mnuFile, "mnuFileSave", QStringLiteral("&Save"));
+    connect(mnuFileSave, &QAction::triggered, this, &frmEditor::mnuFileSave_Click);
+    mnuFileClose = addItem(mnuFile, "mnuFileClose", QStringLiteral("&Close"));
+    connect(mnuFileClose, &QAction::triggered, this, &frmEditor::mnuFileClose_Click);
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFileBlank"));
+    connect(addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
+            &frmEditor::mnuFileExit_Click);
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmEditor::mnuFile_Click);
+
+    mnuView = bar->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    for (int index = 1; index <= kInventoryView; ++index) {
+        QAction* item = index == 5 ? mnuView->addSeparator()
+                        : index == kInventoryView
+                            ? mnuView->addAction(QStringLiteral("&Inventory"))
+                            : mnuView->addAction(QStringLiteral("Character &%1").arg(index));
+        item->setObjectName(QStringLiteral("mnuViewCHR"));
+        item->setProperty("index", index);
+        mnuViewCHR.at(static_cast<std::size_t>(index)) = item;
+        if (index != 5) {
+            item->setCheckable(true);
+            connect(item, &QAction::triggered, this, [this, index] { mnuViewCHR_Click(index); });
+        }
+    }
+    connect(mnuView, &QMenu::aboutToShow, this, &frmEditor::mnuView_Click);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(addItem(help, "mnuHelpAbout", QStringLiteral("&About")), &QAction::triggered, this,
+            &frmEditor::mnuHelpAbout_Click);
+}
+
+// --- Menus ---------------------------------------------------------------------------------
+
+void frmEditor::mnuFile_Click() {
+    mnuFileSave->setEnabled(fileOpen());
+    mnuFileClose->setEnabled(fileOpen());
+}
+
+void frmEditor::mnuView_Click() {
+    for (int index = 1; index <= kInventoryView; ++index) {
+        if (index != 5) {
+            viewItem(index)->setEnabled(fileOpen());
+        }
+    }
+}
+
+void frmEditor::mnuFileOpen_Click() {
+    const QString chosen = files_.openFileName(this, QString::fromLatin1(kOpenTitle),
+                                               ui::QtFileFilter(QString::fromLatin1(kOpenFilter)));
+    OpenCancelled = codec::CheckFileName(NativePath(chosen));
+    // A cancelled dialog leaves the open file open.
+    if (OpenCancelled == 1) {
+        return;
+    }
+    // Everything is read before anything changes, so a refused file leaves the editor as it was.
+    codec::Savestate read;
+    if (const codec::IoResult result = codec::ReadSavestate(NativePath(chosen), read); !result) {
+        messages_.show(this, QString::fromStdString(result.message));
+        return;
+    }
+    document_ = read;
+    CurrentFileName = chosen;
+    LoadInventory();
+    // A character on screen belongs to the file it came from; show it afresh from the new one,
+    // so nothing shown from one file can be written into another.
+    if (const int view = markedView(); view >= 1 && view <= codec::kCharacterCount) {
+        showCharacter(view);
+    }
+}
+
+void frmEditor::mnuFileSave_Click() {
+    encodeShownView();
+    saveDocument();
+}
+
+void frmEditor::mnuFileClose_Click() {
+    CurrentFileName.clear();
+    form_.widget(QStringLiteral("fraCharacter"))->hide();
+    form_.widget(QStringLiteral("fraInventory"))->hide();
+    markView(0);
+}
+
+void frmEditor::mnuFileExit_Click() {
+    if (fileOpen()) {
+        sure_->present();
+    } else {
+        endProgram();
+    }
+}
+
+void frmEditor::mnuViewCHR_Click(int index) {
+    // Qt turns the check over before this runs; the marks must still name the view being left.
+    QAction* chosen = viewItem(index);
+    chosen->setChecked(!chosen->isChecked());
+
+    encodeShownView();
+    markView(index);
+    if (index == kInventoryView) {
+        // The character panel lies behind the inventory; hidden, none of its fields takes the
+        // keyboard focus.
+        form_.widget(QStringLiteral("fraInventory"))->show();
+        form_.widget(QStringLiteral("fraCharacter"))->hide();
+    } else {
+        showCharacter(index);
+    }
+}
+
+void frmEditor::mnuHelpAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmEditor::frmSure_Yes() {
+    // The file may have been closed while the prompt was up: then there is nothing to write.
+    if (fileOpen()) {
+        encodeShownView();
+        if (!saveDocument()) {
+            return;
+        }
+    }
+    endProgram();
+}
+
+void frmEditor::closeEvent(QCloseEvent* event) {
+    // Closing the window through its frame is Exit, so edits are never dropped without asking.
+    if (ending_ || !fileOpen()) {
+        event->accept();
+        if (!ending_) {
+            endProgram();
+        }
+        return;
+    }
+    event->ignore();
+    sure_->present();
+}
+
+// --- Document lifecycle ----------------------------------------------------------------------
+
+int frmEditor::markedView() const {
+    for (int index : {1, 2, 3, 4, kInventoryView}) {
+        if (viewItem(index)->isChecked()) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+void frmEditor::markView(int index) {
+    for (int item : {1, 2, 3, 4, kInventoryView}) {
+        viewItem(item)->setChecked(item == index);
+    }
+}
+
+void frmEditor::encodeShownView() {
+    const int view = markedView();
+    if (view == kInventoryView) {
+        EncodeInventory();
+    } else if (view != 0) {
+        EncodeCharacter(view);
+    }
+}
+
+void frmEditor::EncodeCharacter(int character) {
+    codec::CharacterFields fields = character_->fields();
+    codec::EncodeCharacter(fields, document_.character(character));
+    character_->setName(fields[codec::CharacterText::Name]);
+}
+
+void frmEditor::DecodeCharacter(int character) {
+    character_->show(codec::DecodeCharacter(document_.character(character)));
+}
+
+void frmEditor::showCharacter(int character) {
+    DecodeCharacter(character);
+    auto* level = form_.get<QLineEdit>(QStringLiteral("txtLevel"));
+    form_.get<ui::SpinBar>(QStringLiteral("vsbLevel"))
+        ->setNumber(static_cast<int>(codec::TextToNumber(level->text().toStdString())));
+    form_.widget(QStringLiteral("fraInventory"))->hide();
+    auto* panel = form_.get<QGroupBox>(QStringLiteral("fraCharacter"));
+    panel->setTitle(QStringLiteral("Character %1").arg(character));
+    panel->show();
+}
+
+void frmEditor::LoadInventory() { inventory_->show(codec::DecodeInventory(document_.inventory)); }
+
+void frmEditor::EncodeInventory() { codec::EncodeInventory(inventory_->fields(), document_.inventory); }
+
+bool frmEditor::saveDocument() {
+    const codec::IoResult result = codec::WriteSavestate(NativePath(CurrentFileName), document_);
+    if (!result) {
+        messages_.show(this, QString::fromStdString(result.message));
+    }
+    return result.ok;
+}
+
+void frmEditor::endProgram() {
+    // Ends at once: quit() would first ask every window to close, and this one would ask back.
+    ending_ = true;
+    sure_->hide();
+    equipment_->hide();
+    close();
+    emit programEnded();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// The editor's document window. It owns the document (the raw field buffers of the open
+// savestate) and the one view of it that is on screen: a character or the inventory, named only
+// by the check mark of the View menu. Whatever is on screen is encoded into the buffers before
+// anything else is shown and before the file is written.
+
+#include "codec/document.h"
+#include "ui/common/formbuilder.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class CharacterPanel;
+class FieldChecks;
+class InventoryPanel;
+class QAction;
+class QMenu;
+class frmSpellsandEquipment;
+class frmSure;
+
+namespace ui {
+class FileChooser;
+class UserMessages;
+} // namespace ui
+
+class frmEditor : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kInventoryView = 6;
+
+    explicit frmEditor(ui::UserMessages& messages, ui::FileChooser& files,
+                       QWidget* parent = nullptr);
+    ~frmEditor() override;
+
+    const QString& currentFileName() const { return CurrentFileName; }
+    QWidget* control(const QString& name) const { return form_.widget(name); }
+    // The View menu's indexed group, 1 to 6 (5 is the separator).
+    QAction* viewItem(int index) const { return mnuViewCHR.at(static_cast<std::size_t>(index)); }
+    frmSpellsandEquipment* spellsAndEquipment() const { return equipment_; }
+    frmSure* savePrompt() const { return sure_; }
+
+signals:
+    // The program has ended: every window is closed and the event loop told to stop.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption);
+
+    // Menu handlers.
+    void mnuFile_Click();
+    void mnuView_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileClose_Click();
+    void mnuFileExit_Click();
+    void mnuViewCHR_Click(int index);
+    void mnuHelpAbout_Click();
+    void frmSure_Yes();
+
+    // The document lifecycle.
+    bool fileOpen() const { return !CurrentFileName.isEmpty(); }
+    int markedView() const; // 1-4, kInventoryView, or 0 for none
+    void markView(int index);
+    void encodeShownView();
+    void EncodeCharacter(int character);
+    void DecodeCharacter(int character);
+    void showCharacter(int character);
+    void LoadInventory();
+    void EncodeInventory();
+    bool saveDocument();
+    void endProgram();
+
+    ui::UserMessages& messages_;
+    ui::FileChooser& files_;
+    ui::Form form_;
+    frmSpellsandEquipment* equipment_;
+    frmSure* sure_;
+    std::unique_ptr<CharacterPanel> character_;
+    InventoryPanel* inventory_;
+    FieldChecks* checks_;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileClose = nullptr;
+    std::array<QAction*, 7> mnuViewCHR{}; // indexed 1-6
+
+    codec::Savestate document_;
+    QString CurrentFileName;
+    int OpenCancelled = 0;
+    bool ending_ = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+// The inventory panel: money and consumable counts in their fields, and the key items and orbs
+// as labels whose missing mark a click turns over.
+
+#include "codec/fields.h"
+
+#include <QObject>
+
+namespace ui {
+class Form;
+class ItemLabel;
+} // namespace ui
+
+class InventoryPanel : public QObject {
+    Q_OBJECT
+public:
+    InventoryPanel(const ui::Form& form, QObject* parent);
+
+    // Fills the panel: the money, every item's mark, then the counts, each text through its check.
+    void show(const codec::InventoryFields& fields) const;
+    codec::InventoryFields fields() const;
+
+    ui::ItemLabel* itemLabel(codec::InventoryItem item) const;
+
+private:
+    const ui::Form& form_;
+};
