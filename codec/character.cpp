@@ -1,0 +1,121 @@
+#include "codec/character.h"
+
+#include "codec/namecodec.h"
+#include "codec/number.h"
+#include "codec/tables.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace codec {
+
+namespace {
+
+// The weapon and armour slots share one byte format; only the buffer, the table and the field
+// runs differ.
+struct EquipmentKind {
+    CharacterBuffer buffer;
+    Table (*table)();
+    CharacterText (*slotText)(std::size_t slot);
+    std::size_t (*markIndex)(std::size_t slot);
+};
+
+constexpr std::array<EquipmentKind, 2> kEquipment{{
+    {CharacterBuffer::WeaponBytes, WeaponTable, WeaponSlot, WeaponMark},
+    {CharacterBuffer::ArmourBytes, ArmourTable, ArmourSlot, ArmourMark},
+}};
+
+std::span<const std::uint8_t> NumberBytes(const CharacterBuffers& buffers,
+                                          const CharacterNumber& entry) {
+    return buffers[entry.buffer].subspan(entry.number.index, entry.number.width);
+}
+
+std::span<std::uint8_t> NumberBytes(CharacterBuffers& buffers, const CharacterNumber& entry) {
+    return buffers[entry.buffer].subspan(entry.number.index, entry.number.width);
+}
+
+std::uint8_t& SingleByte(CharacterBuffers& buffers, CharacterBuffer buffer) {
+    return buffers[buffer][0];
+}
+
+} // namespace
+
+CharacterFields DecodeCharacter(const CharacterBuffers& buffers) {
+    CharacterFields fields;
+
+    fields[CharacterText::Name] =
+        DecodeName(buffers[CharacterBuffer::NameBytes].first<kNameLength>());
+    fields[CharacterText::Class] = TextOf(ClassTable(), buffers[CharacterBuffer::ClassCode][0]);
+    fields[CharacterText::Condition] =
+        TextOf(ConditionTable(), buffers[CharacterBuffer::ConditionCode][0]);
+
+    for (const CharacterNumber& entry : kCharacterNumbers) {
+        fields[entry.field] =
+            NumberText(ReadLittleEndian(NumberBytes(buffers, entry)) + entry.number.bias);
+    }
+
+    for (const EquipmentKind& kind : kEquipment) {
+        const auto slots = buffers[kind.buffer];
+        for (std::size_t slot = 1; slot <= kSlotCount; ++slot) {
+            const std::uint8_t byte = slots[slot - 1];
+            fields.equipped[kind.markIndex(slot)] = (byte & kEquippedBit) != 0;
+            fields[kind.slotText(slot)] = TextOf(kind.table(), byte & kItemCodeMask);
+        }
+    }
+
+    const auto spells = buffers[CharacterBuffer::SpellBytes];
+    for (std::size_t level = 1; level <= kSpellLevels; ++level) {
+        for (std::size_t slot = 1; slot <= kSpellsPerLevel; ++slot) {
+            fields[Spell(level, slot)] =
+                TextOf(SpellTable(static_cast<int>(level)), spells[SpellByte(level, slot)]);
+        }
+    }
+    return fields;
+}
+
+void EncodeCharacter(CharacterFields& fields, CharacterBuffers& buffers) {
+    const auto nameBytes = buffers[CharacterBuffer::NameBytes];
+    EncodedName name = EncodeName(fields[CharacterText::Name],
+                                  std::span<const std::uint8_t>(nameBytes).first<kNameLength>());
+    std::copy(name.bytes.begin(), name.bytes.end(), nameBytes.begin());
+    fields[CharacterText::Name] = std::move(name.text);
+
+    // A text outside the table keeps the stored code, so codes the editor has no row for survive.
+    if (auto code = CodeOf(ClassTable(), fields[CharacterText::Class])) {
+        SingleByte(buffers, CharacterBuffer::ClassCode) = *code;
+    }
+    if (auto code = CodeOf(ConditionTable(), fields[CharacterText::Condition])) {
+        SingleByte(buffers, CharacterBuffer::ConditionCode) = *code;
+    }
+
+    for (const CharacterNumber& entry : kCharacterNumbers) {
+        const auto bytes = NumberBytes(buffers, entry);
+        const double shown = TextToNumber(fields[entry.field]);
+        WriteLittleEndian(bytes,
+                          StoredValue(shown - entry.number.bias, WidthMaximum(bytes.size())));
+    }
+
+    for (const EquipmentKind& kind : kEquipment) {
+        const auto slots = buffers[kind.buffer];
+        for (std::size_t slot = 1; slot <= kSlotCount; ++slot) {
+            std::uint8_t& byte = slots[slot - 1];
+            const std::uint8_t item =
+                CodeOf(kind.table(), fields[kind.slotText(slot)])
+                    .value_or(static_cast<std::uint8_t>(byte & kItemCodeMask));
+            byte = static_cast<std::uint8_t>(
+                item | (fields.equipped[kind.markIndex(slot)] ? kEquippedBit : 0));
+        }
+    }
+
+    const auto spells = buffers[CharacterBuffer::SpellBytes];
+    for (std::size_t level = 1; level <= kSpellLevels; ++level) {
+        for (std::size_t slot = 1; slot <= kSpellsPerLevel; ++slot) {
+            std::uint8_t& byte = spells[SpellByte(level, slot)];
+            byte = SpellCodeOf(fields[Spell(level, slot)]).value_or(byte);
+        }
+        spells[SpellFillerByte(level)] = 0;
+    }
+}
+
+} // namespace codec

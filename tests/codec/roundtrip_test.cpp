@@ -1,0 +1,244 @@
+#include "codec/character.h"
+#include "codec/inventory.h"
+#include "codec/savestatefile.h"
+#include "codec/tables.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace codec::test {
+namespace {
+
+constexpr std::size_t kTailOffset = 45; // the item byte of the key item TAIL
+
+class RoundTripTest : public ScratchDirTest {
+protected:
+    // A savestate with a tail beyond the map, and the game's 2 for an owned TAIL.
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        original = RandomBytes(1500, rng);
+        original[kTailOffset] = 2;
+        path = PathOf("party.sav");
+        WriteFile(path, original);
+        ASSERT_TRUE(ReadSavestate(path, document));
+    }
+
+    void Save() {
+        const IoResult result = WriteSavestate(path, document);
+        ASSERT_TRUE(result) << result.message;
+    }
+
+    // What the view switching does: show a character, then store it back.
+    void ShowAndLeave(int n, const std::function<void(CharacterFields&)>& edit = {}) {
+        CharacterFields fields = DecodeCharacter(document.character(n));
+        if (edit) {
+            edit(fields);
+        }
+        EncodeCharacter(fields, document.character(n));
+    }
+
+    static void ZeroSpellFillers(Bytes& file, int n) {
+        for (std::size_t offset : SpellFillerOffsets(n)) {
+            file[offset] = 0;
+        }
+    }
+
+    std::mt19937 rng{20240};
+    Bytes original;
+    std::string path;
+    Savestate document;
+};
+
+TEST_F(RoundTripTest, SavingRightAfterOpeningChangesNoByte) {
+    Save();
+    EXPECT_EQ(ReadFile(path), original);
+}
+
+TEST_F(RoundTripTest, ShownCharactersComeBackExceptTheirSpellFourthBytes) {
+    ShowAndLeave(1);
+    ShowAndLeave(3);
+    ShowAndLeave(3);
+    Save();
+    Bytes expected = original;
+    ZeroSpellFillers(expected, 1);
+    ZeroSpellFillers(expected, 3);
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+TEST_F(RoundTripTest, AnEditedStatisticLandsAtItsOffsetOnly) {
+    ShowAndLeave(2, [](CharacterFields& f) { f[CharacterText::Strength] = "77"; });
+    Save();
+    Bytes expected = original;
+    ZeroSpellFillers(expected, 2);
+    expected[336] = 77;
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+TEST_F(RoundTripTest, AnOwnedItemIsWrittenAsOneOnlyOnceTheInventoryWasStored) {
+    Save();
+    EXPECT_EQ(ReadFile(path)[kTailOffset], 2);
+
+    EncodeInventory(DecodeInventory(document.inventory), document.inventory);
+    Save();
+    const Bytes after = ReadFile(path);
+    EXPECT_EQ(after[kTailOffset], 1);
+    // Every item byte is now 0 or 1 with its owned state unchanged; the rest of the file stays.
+    Bytes expected = original;
+    for (std::size_t offset = 33; offset <= 53; ++offset) {
+        expected[offset] = original[offset] == 0 ? 0 : 1;
+    }
+    EXPECT_EQ(after, expected);
+}
+
+// Field texts of every kind a user could leave in a field.
+class TextSource {
+public:
+    explicit TextSource(std::mt19937& rng) : rng_(rng) {
+        for (Table table : {ClassTable(), ConditionTable(), WeaponTable(), ArmourTable()}) {
+            known_.insert(known_.end(), table.begin(), table.end());
+        }
+        for (int level = 1; level <= 8; ++level) {
+            const Table table = SpellTable(level);
+            known_.insert(known_.end(), table.begin(), table.end());
+        }
+    }
+
+    std::string Next() {
+        switch (Pick(9)) {
+        case 0:
+            return Digits(Pick(8));
+        case 1:
+            return std::string(Pick(2) ? "-" : "+") + Digits(1 + Pick(6)) + "." + Digits(Pick(4));
+        case 2:
+            return Digits(40);
+        case 3:
+            return Digits(400) + (Pick(2) ? "e9" : "");
+        case 4: {
+            static const char* const kOdd[] = {"\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC",
+                                               "\xFF\xFE", "\xF0\x9F\x98\x80",
+                                               "#",        "?7",
+                                               "?300",     "",
+                                               " \t ",     "Sword",
+                                               "ice ",     "FOG",
+                                               "-0",       "1e5"};
+            return kOdd[Pick(std::size(kOdd))];
+        }
+        case 5:
+        case 6:
+            return std::string(known_[Pick(known_.size())]);
+        case 7: {
+            std::string text;
+            for (std::size_t i = Pick(9); i > 0; --i) {
+                text.push_back(static_cast<char>(' ' + Pick(95)));
+            }
+            return text;
+        }
+        default: {
+            std::string text;
+            for (std::size_t i = Pick(9); i > 0; --i) {
+                text.push_back(static_cast<char>(Pick(256)));
+            }
+            return text;
+        }
+        }
+    }
+
+    bool Coin() { return Pick(2) == 1; }
+    std::size_t Pick(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+    }
+
+private:
+    std::string Digits(std::size_t count) {
+        std::string digits;
+        for (; count > 0; --count) {
+            digits.push_back(static_cast<char>('0' + Pick(10)));
+        }
+        return digits;
+    }
+
+    std::mt19937& rng_;
+    std::vector<std::string_view> known_;
+};
+
+Savestate WithSpellFillersZeroed(Savestate document) {
+    for (int n = 1; n <= kCharacterCount; ++n) {
+        for (std::size_t level = 1; level <= kSpellLevels; ++level) {
+            document.character(n)[CharacterBuffer::SpellBytes][SpellFillerByte(level)] = 0;
+        }
+    }
+    return document;
+}
+
+class RandomSavestateTest : public ScratchDirTest {};
+
+TEST_F(RandomSavestateTest, EditsReachOnlyTheFieldRangesAndUnchangedFieldsComeBackAsTheyWere) {
+    std::mt19937 rng(7);
+    TextSource texts(rng);
+    const std::string path = PathOf("random.sav");
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const Bytes original = RandomBytes(1008 + texts.Pick(3000), rng);
+        WriteFile(path, original);
+        Savestate document;
+        ASSERT_TRUE(ReadSavestate(path, document));
+
+        // Decoding and storing untouched fields is the identity, apart from the spell fourth
+        // bytes and owned items normalised to 1.
+        Savestate unchanged = document;
+        for (int n = 1; n <= kCharacterCount; ++n) {
+            CharacterFields fields = DecodeCharacter(unchanged.character(n));
+            EncodeCharacter(fields, unchanged.character(n));
+        }
+        EncodeInventory(DecodeInventory(unchanged.inventory), unchanged.inventory);
+        Savestate expected = WithSpellFillersZeroed(document);
+        for (std::size_t i = 0; i < kInventoryItemCount; ++i) {
+            auto& item = expected.inventory.at(ItemBuffer(static_cast<InventoryItem>(i)))[0];
+            item = item == 0 ? 0 : 1;
+        }
+        ASSERT_EQ(unchanged, expected);
+
+        for (int n = 1; n <= kCharacterCount; ++n) {
+            if (texts.Coin()) {
+                continue;
+            }
+            CharacterFields fields = DecodeCharacter(document.character(n));
+            for (auto& text : fields.text) {
+                if (texts.Coin()) {
+                    text = texts.Next();
+                }
+            }
+            for (auto&& mark : fields.equipped) {
+                mark = texts.Coin();
+            }
+            EncodeCharacter(fields, document.character(n));
+        }
+        if (texts.Coin()) {
+            InventoryFields fields = DecodeInventory(document.inventory);
+            for (auto& text : fields.text) {
+                text = texts.Next();
+            }
+            for (auto&& mark : fields.missing) {
+                mark = texts.Coin();
+            }
+            EncodeInventory(fields, document.inventory);
+        }
+
+        const IoResult result = WriteSavestate(path, document);
+        ASSERT_TRUE(result) << result.message;
+        const Bytes after = ReadFile(path);
+        ASSERT_EQ(after.size(), original.size());
+        const std::vector<bool> mask = FieldMask(after.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (!mask[i]) {
+                ASSERT_EQ(after[i], original[i]) << "offset " << i;
+            }
+        }
+        ASSERT_EQ(DocumentFrom(after), document);
+    }
+}
+
+} // namespace
+} // namespace codec::test

@@ -1,0 +1,99 @@
+#include "testsupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace codec::test {
+
+void ScratchDirTest::SetUp() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orvedit-codec-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+}
+
+void ScratchDirTest::TearDown() {
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        // Tests take permissions away; give them back so removal cannot fail.
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(dir_, ignored);
+    }
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes RandomBytes(std::size_t size, std::mt19937& rng) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    Bytes bytes(size);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(byte(rng));
+    }
+    return bytes;
+}
+
+std::vector<Range> DocumentedRanges() {
+    std::vector<Range> ranges{{28, 3}};
+    for (std::size_t offset = 33; offset <= 59; ++offset) {
+        ranges.push_back({offset, 1});
+    }
+    // ClassCode, ConditionCode, NameBytes, ExperienceBytes, HitPointBytes, StatBytes,
+    // NextLevelBytes, WeaponBytes, ArmourBytes, LevelCode; then SpellBytes, MagicPointBytes.
+    const Range record[] = {{0, 1},  {1, 1},  {2, 4},  {7, 3},  {10, 4},
+                            {16, 5}, {22, 2}, {24, 4}, {28, 4}, {38, 1}};
+    const Range magic[] = {{0, 32}, {32, 16}};
+    for (std::size_t n = 0; n < 4; ++n) {
+        for (const Range& r : record) {
+            ranges.push_back({256 + 64 * n + r.offset, r.width});
+        }
+        for (const Range& r : magic) {
+            ranges.push_back({768 + 64 * n + r.offset, r.width});
+        }
+    }
+    return ranges;
+}
+
+std::vector<bool> FieldMask(std::size_t fileSize) {
+    std::vector<bool> mask(fileSize, false);
+    for (const Range& r : DocumentedRanges()) {
+        for (std::size_t i = 0; i < r.width; ++i) {
+            mask.at(r.offset + i) = true;
+        }
+    }
+    return mask;
+}
+
+std::vector<std::size_t> SpellFillerOffsets(int character) {
+    std::vector<std::size_t> offsets;
+    for (std::size_t level = 0; level < 8; ++level) {
+        offsets.push_back(768 + 64 * static_cast<std::size_t>(character - 1) + 4 * level + 3);
+    }
+    return offsets;
+}
+
+Savestate DocumentFrom(const Bytes& file) {
+    Savestate document;
+    std::size_t next = 0;
+    const std::vector<Range> ranges = DocumentedRanges();
+    ForEachBuffer(document, [&](std::size_t, std::span<std::uint8_t> buffer) {
+        const Range& r = ranges.at(next++);
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            buffer[i] = file.at(r.offset + i);
+        }
+    });
+    return document;
+}
+
+} // namespace codec::test

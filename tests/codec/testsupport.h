@@ -1,0 +1,57 @@
+#pragma once
+
+// Shared by the codec tests: a per-test scratch folder, file helpers, and the byte map written
+// out a second time from the savestate's documented offsets, so the tests do not check
+// layout.h against itself.
+
+#include "codec/document.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace codec::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A fresh folder for each test, removed with everything in it afterwards.
+class ScratchDirTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path dir() const { return dir_; }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+void WriteFile(const std::string& path, const Bytes& bytes);
+Bytes ReadFile(const std::string& path);
+Bytes RandomBytes(std::size_t size, std::mt19937& rng);
+
+struct Range {
+    std::size_t offset;
+    std::size_t width;
+    bool operator==(const Range&) const = default;
+};
+
+// The 76 field ranges in write order: inventory, then characters 1-4, each character's record
+// fields followed by its magic record fields.
+std::vector<Range> DocumentedRanges();
+
+// true for every file offset inside one of the 76 ranges.
+std::vector<bool> FieldMask(std::size_t fileSize);
+
+// The offsets of the fourth byte of each spell level group of character n.
+std::vector<std::size_t> SpellFillerOffsets(int character);
+
+// A Savestate whose buffers hold the given file's bytes at the documented offsets.
+Savestate DocumentFrom(const Bytes& file);
+
+} // namespace codec::test
