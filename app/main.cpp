@@ -10,6 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvedit/orvedit.xpm")));
 
     frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
+    QObject::connect(&editor, &frmEditor::programEnded, &app, [] { QCoreApplication::exit(0); });
     editor.show();
     return QApplication::exec();
 }

@@ -32,7 +32,9 @@ int main(int argc, char* argv[]) {
 
     frmEditor editor(messages, chooser);
     editor.show();
-    QTest::qWaitForWindowExposed(&editor);
+    if (!QTest::qWaitForWindowExposed(&editor)) {
+        return 1;
+    }
     uitest::Choose(editor, "mnuFile", "mnuFileOpen");
     uitest::Choose(editor, "mnuView", editor.viewItem(2));
     Save(&editor, folder, QStringLiteral("editor-character.png"));

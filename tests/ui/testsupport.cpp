@@ -37,7 +37,7 @@ Savestate::Savestate(int size) : bytes(size, '\0') {
     set(54, {5, 6, 7, 8, 9, 10}); // tents .. soft potions
     const std::uint8_t names[4][4] = {{0x8A, 0xB1, 0xB1, 0xFF},  // "Ann "
                                       {0x8B, 0xB2, 0xFF, 0xFF},  // "Bo  "
-                                      {0x8C, 0xA8, 0xB7, 0xFF},  // "Cid "
+                                      {0x8C, 0xAC, 0xA7, 0xFF},  // "Cid "
                                       {0x8D, 0xA4, 0xB1, 0xFF}}; // "Dan "
     for (int n = 1; n <= 4; ++n) {
         const int c = record(n);

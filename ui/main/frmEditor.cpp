@@ -289,11 +289,9 @@ bool frmEditor::saveDocument() {
 }
 
 void frmEditor::endProgram() {
-    // Ends at once: quit() would first ask every window to close, and this one would ask back.
     ending_ = true;
     sure_->hide();
     equipment_->hide();
     close();
     emit programEnded();
-    QCoreApplication::exit(0);
 }

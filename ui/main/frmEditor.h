@@ -43,7 +43,8 @@ public:
     frmSure* savePrompt() const { return sure_; }
 
 signals:
-    // The program has ended: every window is closed and the event loop told to stop.
+    // Every window is closed and nothing more is asked: the application's event loop is to stop
+    // now. (QApplication::quit() would first ask each window to close, and this one asks back.)
     void programEnded();
 
 protected:

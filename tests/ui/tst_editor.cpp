@@ -1,0 +1,827 @@
+// The editor as a user drives it: menus opened, keys typed, arrows and labels clicked, files
+// opened and saved, and what lands in the file byte by byte.
+
+#include "testsupport.h"
+#include "ui/common/controls.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmSpellsandEquipment.h"
+#include "ui/dialogs/frmSure.h"
+#include "ui/main/frmEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using uitest::Savestate;
+
+namespace {
+
+// One editor over one generated savestate, with the message boxes and the open-file dialog
+// answered by the test.
+struct Session {
+    explicit Session(const QByteArray& bytes = Savestate().bytes)
+        : editor(messages, chooser), ended(&editor, &frmEditor::programEnded) {
+        path = uitest::WriteFile(dir, QStringLiteral("party.sav"), bytes);
+        original = bytes;
+        editor.show();
+    }
+
+    bool open(const QString& file) {
+        chooser.answers << file;
+        return uitest::Choose(editor, "mnuFile", "mnuFileOpen");
+    }
+    bool open() { return open(path); }
+    bool view(int index) { return uitest::Choose(editor, "mnuView", editor.viewItem(index)); }
+    bool save() { return uitest::Choose(editor, "mnuFile", "mnuFileSave"); }
+    bool exit() { return uitest::Choose(editor, "mnuFile", "mnuFileExit"); }
+
+    QLineEdit* text(const char* name) const {
+        return qobject_cast<QLineEdit*>(editor.control(QString::fromLatin1(name)));
+    }
+    ui::SpinBar* bar(const char* name) const {
+        return qobject_cast<ui::SpinBar*>(editor.control(QString::fromLatin1(name)));
+    }
+    ui::ComboBox* equipment(const char* name) const {
+        return editor.spellsAndEquipment()->findChild<ui::ComboBox*>(QString::fromLatin1(name));
+    }
+    QWidget* panel(const char* name) const { return editor.control(QString::fromLatin1(name)); }
+
+    // Replaces a field's text by typing, as a user does after selecting it all.
+    void type(const char* name, const QString& keys) const {
+        QLineEdit* field = text(name);
+        field->selectAll();
+        if (keys.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(field, keys);
+        }
+    }
+
+    QByteArray file() const { return uitest::ReadFile(path); }
+    int markedView() const {
+        for (int index : {1, 2, 3, 4, frmEditor::kInventoryView}) {
+            if (editor.viewItem(index)->isChecked()) {
+                return index;
+            }
+        }
+        return 0;
+    }
+
+    QTemporaryDir dir;
+    uitest::RecordingMessages messages;
+    uitest::ScriptedChooser chooser;
+    frmEditor editor;
+    QSignalSpy ended;
+    QString path;
+    QByteArray original;
+};
+
+// The file as it should be: the original with the given bytes replaced.
+QByteArray Expected(QByteArray bytes, std::initializer_list<std::pair<int, QByteArray>> changes) {
+    for (const auto& [offset, replacement] : changes) {
+        bytes.replace(offset, replacement.size(), replacement);
+    }
+    return bytes;
+}
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (int value : values) {
+        bytes.append(static_cast<char>(value));
+    }
+    return bytes;
+}
+
+// The eight spell filler bytes of a character once it has been encoded.
+QByteArray ClearedSpells(const QByteArray& file, int character) {
+    QByteArray spells = file.mid(Savestate::magic(character), 32);
+    for (int level = 0; level < 8; ++level) {
+        spells[4 * level + 3] = 0;
+    }
+    return spells;
+}
+
+void ClickArrow(ui::SpinBar* bar, QStyle::SubControl arrow) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect area = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, area.center());
+}
+
+// Answers the next modal dialog once it is up.
+template <typename Fn> void WhenModal(Fn answer) {
+    QTimer::singleShot(0, [answer] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        answer(QApplication::activeModalWidget());
+    });
+}
+
+} // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithNoFileAndDisabledItems();
+    void exitWithoutFileEndsAtOnce();
+    void openAsksWithTitleAndFilterAndShowsNoView();
+    void saveRightAfterOpenChangesNoByte();
+    void editedStrengthOfCharacterTwoLandsAtItsOffset();
+    void leavingACharacterStoresItsFields();
+    void choosingTheShownCharacterEncodesAndDecodesIt();
+    void spellsAndEquipmentFollowTheShownCharacter();
+    void equipmentEditedWhileInventoryShownIsNotStored();
+    void itemLabelsToggleAndAreStoredOnlyWhenEncoded();
+    void inventoryEditReachesTheFileThroughSave();
+    void closeDropsEditsAndExitNoLongerAsks();
+
+    void upperLimits_data();
+    void upperLimits();
+    void typingPastTheLimitDigitByDigit();
+    void emptiedFieldsWithALowerLimitComeBackAsOne();
+    void emptiedFieldWithoutLowerLimitShowsZero();
+    void negativeNumbersBecomeZero();
+    void lettersAfterTheNumberStay();
+    void longNamesAreCutToFourCharacters();
+    void scrollBarsAndFieldsFollowEachOther();
+    void scrollBarTakesTheFieldsNumberOnFocus();
+    void valuesBeyondLimitsShowTheirMessagesWhileDecoding();
+
+    void promptYesSavesTheShownViewAndEnds();
+    void promptNoEndsWithoutWriting();
+    void promptCancelKeepsEditing();
+    void promptYesAfterCloseEndsWithoutWriting();
+    void promptYesWhenTheSaveFailsKeepsTheProgramRunning();
+    void closingTheWindowFrameAsksFirst();
+
+    void refusedOpenChangesNothing_data();
+    void refusedOpenChangesNothing();
+    void cancelledOpenKeepsTheOpenFile();
+    void openingAnotherFileShowsTheMarkedCharacterFromIt();
+    void refusedSaveKeepsEveryEdit_data();
+    void refusedSaveKeepsEveryEdit();
+
+    void aboutIsModalAndChangesNothing();
+};
+
+void EditorTest::startsWithNoFileAndDisabledItems() {
+    Session s;
+    QVERIFY(!s.panel("fraCharacter")->isVisible());
+    QVERIFY(!s.panel("fraInventory")->isVisible());
+    QCOMPARE(s.markedView(), 0);
+    for (const char* item : {"mnuFileSave", "mnuFileClose"}) {
+        QVERIFY2(!uitest::EnabledWhenOpened(s.editor, "mnuFile",
+                                            s.editor.findChild<QAction*>(QString::fromLatin1(item))),
+                 item);
+    }
+    for (int index : {1, 2, 3, 4, frmEditor::kInventoryView}) {
+        QVERIFY(!uitest::EnabledWhenOpened(s.editor, "mnuView", s.editor.viewItem(index)));
+    }
+    QVERIFY(!s.view(1));
+    QVERIFY(!s.save());
+}
+
+void EditorTest::exitWithoutFileEndsAtOnce() {
+    Session s;
+    s.chooser.answers << QString(); // the first Open is cancelled
+    QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileOpen"));
+    QVERIFY(s.editor.currentFileName().isEmpty());
+    QVERIFY(s.exit());
+    QCOMPARE(s.ended.count(), 1);
+    QVERIFY(!s.editor.savePrompt()->isVisible());
+    QVERIFY(!s.editor.isVisible());
+}
+
+void EditorTest::openAsksWithTitleAndFilterAndShowsNoView() {
+    Session s;
+    QVERIFY(s.open());
+    QCOMPARE(s.chooser.title, QStringLiteral("Choose a ORV savestate to edit."));
+    QCOMPARE(s.chooser.filter, QStringLiteral("Savestate Files (*.s*);;All Files (*.*)"));
+    QCOMPARE(s.editor.currentFileName(), s.path);
+    QVERIFY(!s.panel("fraCharacter")->isVisible());
+    QVERIFY(!s.panel("fraInventory")->isVisible());
+    QCOMPARE(s.markedView(), 0);
+    QVERIFY(uitest::EnabledWhenOpened(s.editor, "mnuFile",
+                                      s.editor.findChild<QAction*>(QStringLiteral("mnuFileSave"))));
+    QVERIFY(uitest::EnabledWhenOpened(s.editor, "mnuView", s.editor.viewItem(3)));
+    // The inventory is filled at Open, before it is shown.
+    QCOMPARE(s.text("txtMoney")->text(), QStringLiteral("1234"));
+    QCOMPARE(s.text("txtSoftptn")->text(), QStringLiteral("10"));
+    QVERIFY(s.messages.shown.isEmpty());
+}
+
+void EditorTest::saveRightAfterOpenChangesNoByte() {
+    Session s(Savestate(1500).set(45, {2}).bytes);
+    QVERIFY(s.open());
+    QVERIFY(s.save());
+    QCOMPARE(s.file(), s.original);
+    QVERIFY(s.messages.shown.isEmpty());
+}
+
+void EditorTest::editedStrengthOfCharacterTwoLandsAtItsOffset() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("12"));
+    ClickArrow(s.bar("vsbStrength"), QStyle::SC_ScrollBarSubLine); // the up arrow
+    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("13"));
+    QVERIFY(s.view(3));
+    QVERIFY(s.save());
+    // Character 2 was stored when it was left, character 3 by Save: both lose their spell
+    // filler bytes; characters 1 and 4 were never shown and keep theirs.
+    QCOMPARE(s.file(), Expected(s.original, {{336, Bytes({13})},
+                                             {Savestate::magic(2), ClearedSpells(s.original, 2)},
+                                             {Savestate::magic(3), ClearedSpells(s.original, 3)}}));
+}
+
+void EditorTest::leavingACharacterStoresItsFields() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QCOMPARE(s.panel("fraCharacter")->property("title").toString(), QStringLiteral("Character 1"));
+    QCOMPARE(s.text("txtName")->text(), QStringLiteral("Ann "));
+    s.type("txtName", QStringLiteral("Zed"));
+    QVERIFY(s.view(3));
+    QCOMPARE(s.panel("fraCharacter")->property("title").toString(), QStringLiteral("Character 3"));
+    QCOMPARE(s.text("txtName")->text(), QStringLiteral("Cid "));
+    QVERIFY(s.view(1));
+    QCOMPARE(s.text("txtName")->text(), QStringLiteral("Zed "));
+    QCOMPARE(s.bar("vsbLevel")->number(), 8);
+    QCOMPARE(s.markedView(), 1);
+}
+
+void EditorTest::choosingTheShownCharacterEncodesAndDecodesIt() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(4));
+    s.type("txtName", QStringLiteral("Al"));
+    QCOMPARE(s.text("txtName")->text(), QStringLiteral("Al"));
+    QVERIFY(s.view(4));
+    QCOMPARE(s.text("txtName")->text(), QStringLiteral("Al  "));
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(4) + 2, 4), Bytes({0x8A, 0xAF, 0xFF, 0xFF}));
+}
+
+void EditorTest::spellsAndEquipmentFollowTheShownCharacter() {
+    Session s(Savestate().set(Savestate::record(2) + 24, {0xA8}).bytes);
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
+    frmSpellsandEquipment* window = s.editor.spellsAndEquipment();
+    QVERIFY(window->isVisible());
+    QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Large Knife"));
+    QCOMPARE(s.equipment("cmbS21")->text(), QStringLiteral("LAMP"));
+
+    // An edit in the window is stored with its character.
+    s.equipment("cmbWS2")->setText(QStringLiteral("Masmune"));
+    window->findChild<QCheckBox*>(QStringLiteral("chkWS2"))->setChecked(true);
+    s.equipment("cmbS13")->setText(QStringLiteral("ICE ")); // another level's spell: its own code
+
+    // The window stays open and shows the next character at once.
+    QVERIFY(s.view(2));
+    QVERIFY(window->isVisible());
+    QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Masmune"));
+    QVERIFY(window->findChild<QCheckBox*>(QStringLiteral("chkWS1"))->isChecked());
+    QCOMPARE(s.equipment("cmbWS2")->text(), QStringLiteral("*Empty*"));
+
+    window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QVERIFY(!window->isVisible());
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(1) + 24, 4), Bytes({0x8A, 0xA8, 0x00, 0x00}));
+    QCOMPARE(s.file().mid(Savestate::magic(1), 4), Bytes({1, 2, 5, 0}));
+}
+
+void EditorTest::equipmentEditedWhileInventoryShownIsNotStored() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    s.equipment("cmbWS1")->setText(QStringLiteral("Katana"));
+    QVERIFY(s.view(1));
+    QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Large Knife"));
+}
+
+void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {
+    // TAIL holds 2 and CANOE 0 (missing); 49 is the canoe's byte.
+    Session s(Savestate().set(45, {2}).set(49, {0}).bytes);
+    QVERIFY(s.open());
+    QVERIFY(s.save());
+    QCOMPARE(s.file().at(45), char(2)); // not shown, not re-encoded
+
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.panel("fraInventory")->isVisible());
+    auto* canoe = s.editor.findChild<ui::ItemLabel*>(QStringLiteral("lblCanoe"));
+    auto* tail = s.editor.findChild<ui::ItemLabel*>(QStringLiteral("LblTail"));
+    QVERIFY(canoe->missing());
+    QVERIFY(!tail->missing());
+    QVERIFY(canoe->font().strikeOut() && !tail->font().strikeOut());
+    QTest::mouseClick(canoe, Qt::LeftButton);
+    QVERIFY(!canoe->missing());
+    QTest::mouseClick(tail, Qt::LeftButton);
+    QTest::mouseClick(tail, Qt::LeftButton);
+    QVERIFY(!tail->missing());
+    QVERIFY(s.view(1)); // leaving the inventory stores it
+    QVERIFY(s.save());
+    QCOMPARE(s.file().at(45), char(1));
+    QCOMPARE(s.file().at(49), char(1));
+}
+
+void EditorTest::inventoryEditReachesTheFileThroughSave() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    s.type("txtMoney", QStringLiteral("999935"));
+    ClickArrow(s.bar("vsbTent"), QStyle::SC_ScrollBarAddLine); // the down arrow: 5 -> 4
+    QCOMPARE(s.text("txtTent")->text(), QStringLiteral("4"));
+    QVERIFY(s.save());
+    QCOMPARE(s.file(), Expected(s.original, {{28, Bytes({0xFF, 0x41, 0x0F})}, {54, Bytes({4})}}));
+}
+
+void EditorTest::closeDropsEditsAndExitNoLongerAsks() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    s.type("txtLuck", QStringLiteral("1"));
+    QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileClose"));
+    QVERIFY(s.editor.currentFileName().isEmpty());
+    QVERIFY(!s.panel("fraCharacter")->isVisible());
+    QCOMPARE(s.markedView(), 0);
+    QVERIFY(!uitest::EnabledWhenOpened(s.editor, "mnuView", s.editor.viewItem(2)));
+    QVERIFY(s.exit());
+    QVERIFY(!s.editor.savePrompt()->isVisible());
+    QCOMPARE(s.ended.count(), 1);
+    QCOMPARE(s.file(), s.original);
+}
+
+// --- Field checks ------------------------------------------------------------------------
+
+void EditorTest::upperLimits_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char* field;
+        int limit;
+        const char* message;
+    } rows[] = {
+        {"txtLevel", 50, "The highest possible level is 50"},
+        {"txtExperience", 999935, "The maximum experience is 999935"},
+        {"txtExperienceNeeded", 65535, "The most experience needed is 65535"},
+        {"txtHPc", 999, "The maximum current HP is 999"},
+        {"txtHPm", 999, "The highest possible maximum HP is 999"},
+        {"txtStrength", 99, "The greatest amount of strength is 99"},
+        {"txtIntelligence", 99, "The greatest amount of intelligence is 99"},
+        {"txtVitality", 99, "The greatest amount of vitality is 99"},
+        {"txtLuck", 99, "The greatest amount of luck is 99"},
+        {"txtM1c", 9, "The highest possible current magic points is 9"},
+        {"txtM8m", 9, "The highest possible maximum magic points is 9"},
+        {"txtMoney", 999935, "The maximum is 999935"},
+        {"txtTent", 99, "The maximum number of tents is 99"},
+        {"txtCabin", 99, "The maximum number of cabins is 99"},
+        {"txtHouse", 99, "The maximum number of houses is 99"},
+        {"txtHealptn", 99, "The maximum number of heal potions is 99"},
+        {"txtPureptn", 99, "The maximum number of pure potions is 99"},
+        {"txtSoftptn", 99, "The maximum number of soft potions is 99"},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row.field) << QString::fromLatin1(row.field) << row.limit
+                                 << QString::fromLatin1(row.message);
+    }
+}
+
+void EditorTest::upperLimits() {
+    QFETCH(QString, field);
+    QFETCH(int, limit);
+    QFETCH(QString, message);
+    Session s;
+    auto* box = qobject_cast<QLineEdit*>(s.editor.control(field));
+    box->setText(QString::number(limit));
+    QCOMPARE(s.messages.take(), QStringList());
+    QCOMPARE(box->text(), QString::number(limit));
+
+    box->setText(QString::number(limit + 1));
+    QCOMPARE(s.messages.take(), QStringList{message});
+    QCOMPARE(box->text(), QString::number(limit));
+
+    // A number far beyond any integer is just too large, once.
+    box->setText(QStringLiteral("1234567890123456789012345678901234567890"));
+    QCOMPARE(s.messages.take(), QStringList{message});
+    QCOMPARE(box->text(), QString::number(limit));
+}
+
+void EditorTest::typingPastTheLimitDigitByDigit() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtAgility", QStringLiteral("15"));
+    QVERIFY(s.messages.shown.isEmpty());
+    QCOMPARE(s.bar("vsbAgility")->number(), 15);
+    QTest::keyClick(s.text("txtAgility"), Qt::Key_0);
+    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The greatest amount of agility is 99")});
+    QCOMPARE(s.text("txtAgility")->text(), QStringLiteral("99"));
+    QCOMPARE(s.bar("vsbAgility")->number(), 99);
+}
+
+void EditorTest::emptiedFieldsWithALowerLimitComeBackAsOne() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtLevel", QString());
+    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible level is 1")});
+    QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("1"));
+    QCOMPARE(s.bar("vsbLevel")->number(), 1);
+    s.type("txtHPm", QString());
+    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible maximum HP is 1")});
+    QCOMPARE(s.text("txtHPm")->text(), QStringLiteral("1"));
+    QVERIFY(s.save());
+    QCOMPARE(s.file().at(Savestate::record(1) + 38), char(0));
+    QCOMPARE(s.file().mid(Savestate::record(1) + 12, 2), Bytes({1, 0}));
+}
+
+void EditorTest::emptiedFieldWithoutLowerLimitShowsZero() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("12"));
+    s.type("txtStrength", QString());
+    QVERIFY(s.messages.shown.isEmpty());
+    QCOMPARE(s.bar("vsbStrength")->number(), 0);
+    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("0"));
+    // A field without a scroll bar stays empty and counts as 0.
+    s.type("txtExperienceNeeded", QString());
+    QCOMPARE(s.text("txtExperienceNeeded")->text(), QString());
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(2) + 22, 2), Bytes({0, 0}));
+}
+
+void EditorTest::negativeNumbersBecomeZero() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    // Typed, a lone "-" is already the number 0; pasted, the whole number arrives at once.
+    s.text("txtHPc")->selectAll();
+    s.text("txtHPc")->insert(QStringLiteral("-5"));
+    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible current HP is 0")});
+    QCOMPARE(s.text("txtHPc")->text(), QStringLiteral("0"));
+    s.type("txtExperience", QStringLiteral("-1"));
+    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible experience is 0")});
+    QCOMPARE(s.text("txtExperience")->text(), QStringLiteral("0"));
+    // A fraction is stored as the nearest whole number.
+    s.type("txtExperienceNeeded", QStringLiteral("1000.5"));
+    QVERIFY(s.messages.shown.isEmpty());
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(1) + 7, 7), Bytes({0, 0, 0, 0, 0, 0xF4, 0x01}));
+    QCOMPARE(s.file().mid(Savestate::record(1) + 22, 2), Bytes({0xE9, 0x03}));
+}
+
+void EditorTest::lettersAfterTheNumberStay() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QTest::keyClick(s.text("txtStrength"), Qt::Key_End);
+    QTest::keyClicks(s.text("txtStrength"), QStringLiteral("ab"));
+    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("11ab"));
+    QCOMPARE(s.text("txtStrength")->cursorPosition(), 4);
+    QCOMPARE(s.bar("vsbStrength")->number(), 11);
+    QVERIFY(s.messages.shown.isEmpty());
+}
+
+void EditorTest::longNamesAreCutToFourCharacters() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.text("txtName")->selectAll();
+    s.text("txtName")->insert(QStringLiteral("Abcdefg")); // a paste
+    QCOMPARE(s.messages.take(),
+             QStringList{QStringLiteral("The character names can be a maximum of 4 letters only.")});
+    QCOMPARE(s.text("txtName")->text(), QStringLiteral("Abcd"));
+    s.type("txtName", QStringLiteral("Wxyz!"));
+    QCOMPARE(s.messages.take().size(), 1);
+    QCOMPARE(s.text("txtName")->text(), QStringLiteral("Wxyz"));
+}
+
+void EditorTest::scrollBarsAndFieldsFollowEachOther() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1)); // level 8
+    ui::SpinBar* level = s.bar("vsbLevel");
+    s.type("txtLevel", QStringLiteral("7"));
+    ClickArrow(level, QStyle::SC_ScrollBarSubLine);
+    QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("8"));
+    s.type("txtLevel", QStringLiteral("50"));
+    QCOMPARE(level->number(), 50);
+    ClickArrow(level, QStyle::SC_ScrollBarSubLine);
+    QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("50"));
+    s.type("txtLevel", QStringLiteral("1"));
+    ClickArrow(level, QStyle::SC_ScrollBarAddLine);
+    QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("1"));
+    QVERIFY(s.messages.shown.isEmpty());
+
+    // Each field moves only its own bar.
+    s.type("txtHPm", QStringLiteral("321"));
+    QCOMPARE(s.bar("vsbHPm")->number(), 321);
+    QCOMPARE(s.text("txtHPc")->text(), QStringLiteral("300"));
+    QCOMPARE(s.bar("vsbHpc")->number(), 300);
+    s.type("txtM3c", QStringLiteral("6"));
+    QCOMPARE(s.bar("vsbM3c")->number(), 6);
+    QCOMPARE(s.bar("vsbM3m")->number(), 9);
+
+    // The keyboard steps a focused bar; the field follows.
+    s.bar("vsbM3m")->setFocus();
+    QTest::keyClick(s.bar("vsbM3m"), Qt::Key_Down);
+    QCOMPARE(s.text("txtM3m")->text(), QStringLiteral("8"));
+}
+
+void EditorTest::scrollBarTakesTheFieldsNumberOnFocus() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    ui::SpinBar* luck = s.bar("vsbLuck");
+    {
+        const QSignalBlocker quiet(luck); // the bar drifts without telling its field
+        luck->setNumber(3);
+    }
+    QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("50"));
+    emit luck->focusReceived();
+    QCOMPARE(luck->number(), 50);
+    QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("50"));
+}
+
+void EditorTest::valuesBeyondLimitsShowTheirMessagesWhileDecoding() {
+    // Character 2: level byte 60, current HP 1000, maximum 0, strength 200. Money 999999.
+    Session s(Savestate()
+                  .set(Savestate::record(2) + 38, {60})
+                  .set(Savestate::record(2) + 10, {0xE8, 0x03, 0x00, 0x00})
+                  .set(Savestate::record(2) + 16, {200})
+                  .set(28, {0x3F, 0x42, 0x0F})
+                  .bytes);
+    QVERIFY(s.open());
+    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The maximum is 999935")});
+    QCOMPARE(s.text("txtMoney")->text(), QStringLiteral("999935"));
+    QVERIFY(s.view(2));
+    QCOMPARE(s.messages.take(), (QStringList{QStringLiteral("The highest possible level is 50"),
+                                             QStringLiteral("The greatest amount of strength is 99"),
+                                             QStringLiteral("The maximum current HP is 999"),
+                                             QStringLiteral("The lowest possible maximum HP is 1")}));
+    QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("50"));
+    QCOMPARE(s.bar("vsbLevel")->number(), 50);
+    QCOMPARE(s.text("txtHPc")->text(), QStringLiteral("999"));
+    QCOMPARE(s.text("txtHPm")->text(), QStringLiteral("1"));
+    QVERIFY(s.save());
+    // The character was saved as shown; the money only once the inventory is stored.
+    const QByteArray file = s.file();
+    QCOMPARE(file.mid(Savestate::record(2) + 10, 4), Bytes({0xE7, 0x03, 0x01, 0x00}));
+    QCOMPARE(file.at(Savestate::record(2) + 16), char(99));
+    QCOMPARE(file.at(Savestate::record(2) + 38), char(49));
+    QCOMPARE(file.mid(28, 3), Bytes({0x3F, 0x42, 0x0F}));
+}
+
+// --- The save prompt ---------------------------------------------------------------------
+
+void EditorTest::promptYesSavesTheShownViewAndEnds() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtVitality", QStringLiteral("77"));
+    QVERIFY(s.exit());
+    frmSure* prompt = s.editor.savePrompt();
+    QVERIFY(prompt->isVisible());
+    QVERIFY(!prompt->isModal());
+    // The main window stays usable while the prompt is up.
+    QVERIFY(s.view(2));
+    s.type("txtVitality", QStringLiteral("66"));
+    QVERIFY(s.exit()); // again: the same prompt, brought to the front
+    QCOMPARE(s.editor.findChildren<frmSure*>().size(), 1);
+    prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QCOMPARE(s.ended.count(), 1);
+    QVERIFY(!prompt->isVisible());
+    QVERIFY(!s.editor.isVisible());
+    const QByteArray file = s.file();
+    QCOMPARE(file.at(Savestate::record(1) + 19), char(77));
+    QCOMPARE(file.at(Savestate::record(2) + 19), char(66));
+}
+
+void EditorTest::promptNoEndsWithoutWriting() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    s.type("txtMoney", QStringLiteral("5"));
+    QVERIFY(s.exit());
+    s.editor.savePrompt()->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    QCOMPARE(s.ended.count(), 1);
+    QCOMPARE(s.file(), s.original);
+}
+
+void EditorTest::promptCancelKeepsEditing() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.exit());
+    frmSure* prompt = s.editor.savePrompt();
+    prompt->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    QVERIFY(!prompt->isVisible());
+    QCOMPARE(s.ended.count(), 0);
+    s.type("txtMoney", QStringLiteral("256"));
+    QVERIFY(s.exit());
+    QVERIFY(prompt->isVisible());
+    prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QCOMPARE(s.ended.count(), 1);
+    QCOMPARE(s.file(), Expected(s.original, {{28, Bytes({0, 1, 0})}}));
+}
+
+void EditorTest::promptYesAfterCloseEndsWithoutWriting() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtLuck", QStringLiteral("1"));
+    QVERIFY(s.exit());
+    QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileClose"));
+    s.editor.savePrompt()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QCOMPARE(s.ended.count(), 1);
+    QCOMPARE(s.file(), s.original);
+    QVERIFY(s.messages.shown.isEmpty());
+}
+
+void EditorTest::promptYesWhenTheSaveFailsKeepsTheProgramRunning() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtLuck", QStringLiteral("1"));
+    QVERIFY(QFile::remove(s.path));
+    QVERIFY(s.exit());
+    frmSure* prompt = s.editor.savePrompt();
+    prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QCOMPARE(s.messages.take().size(), 1);
+    QCOMPARE(s.ended.count(), 0);
+    QVERIFY(prompt->isVisible());
+    QVERIFY(!QFile::exists(s.path)); // nothing was created
+    QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("1"));
+
+    // Once the file is back, the same prompt saves the kept edit.
+    uitest::WriteFile(s.dir, QStringLiteral("party.sav"), s.original);
+    prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QCOMPARE(s.ended.count(), 1);
+    QCOMPARE(s.file().at(Savestate::record(1) + 20), char(1));
+}
+
+void EditorTest::closingTheWindowFrameAsksFirst() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(!s.editor.close()); // refused: the prompt asks instead
+    QVERIFY(s.editor.isVisible());
+    QVERIFY(s.editor.savePrompt()->isVisible());
+    QCOMPARE(s.ended.count(), 0);
+    s.editor.savePrompt()->close(); // its own frame close is Cancel
+    QVERIFY(!s.editor.savePrompt()->isVisible());
+    QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileClose"));
+    QVERIFY(s.editor.close());
+    QCOMPARE(s.ended.count(), 1);
+}
+
+// --- Refused files -----------------------------------------------------------------------
+
+void EditorTest::refusedOpenChangesNothing_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("short") << "short";
+}
+
+void EditorTest::refusedOpenChangesNothing() {
+    QFETCH(QString, kind);
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    s.type("txtLuck", QStringLiteral("3"));
+    QString refused = s.dir.filePath(QStringLiteral("other.sav"));
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(s.dir.path()).mkdir(QStringLiteral("other.sav")));
+    } else if (kind == QLatin1String("short")) {
+        refused = uitest::WriteFile(s.dir, QStringLiteral("other.sav"), QByteArray(1007, 'x'));
+    }
+    QVERIFY(s.open(refused));
+    const QStringList shown = s.messages.take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("other.sav")), qPrintable(shown.first()));
+    QCOMPARE(s.editor.currentFileName(), s.path);
+    QCOMPARE(s.markedView(), 2);
+    QVERIFY(s.panel("fraCharacter")->isVisible());
+    QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("3"));
+    QVERIFY(s.save());
+    QCOMPARE(s.file().at(Savestate::record(2) + 20), char(3));
+    if (kind == QLatin1String("short")) {
+        QCOMPARE(uitest::ReadFile(refused), QByteArray(1007, 'x'));
+    }
+}
+
+void EditorTest::cancelledOpenKeepsTheOpenFile() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.chooser.answers << QString();
+    QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileOpen"));
+    QCOMPARE(s.editor.currentFileName(), s.path);
+    QCOMPARE(s.markedView(), 1);
+    QVERIFY(s.exit());
+    QVERIFY(s.editor.savePrompt()->isVisible()); // still a file to ask about
+}
+
+void EditorTest::openingAnotherFileShowsTheMarkedCharacterFromIt() {
+    Session s;
+    QByteArray second = Savestate().set(Savestate::record(3) + 16, {88}).set(28, {7, 0, 0}).bytes;
+    const QString other = uitest::WriteFile(s.dir, QStringLiteral("second.sav"), second);
+    QVERIFY(s.open());
+    QVERIFY(s.view(3));
+    s.type("txtStrength", QStringLiteral("1"));
+    QVERIFY(s.open(other));
+    QCOMPARE(s.editor.currentFileName(), other);
+    QCOMPARE(s.markedView(), 3);
+    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("88"));
+    QCOMPARE(s.text("txtMoney")->text(), QStringLiteral("7"));
+    QVERIFY(s.save());
+    QCOMPARE(uitest::ReadFile(other),
+             Expected(second, {{Savestate::magic(3), ClearedSpells(second, 3)}}));
+    QCOMPARE(s.file(), s.original);
+}
+
+void EditorTest::refusedSaveKeepsEveryEdit_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("removed") << "removed";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("truncated") << "truncated";
+}
+
+void EditorTest::refusedSaveKeepsEveryEdit() {
+    QFETCH(QString, kind);
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtStrength", QStringLiteral("42"));
+    QVERIFY(QFile::remove(s.path));
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(s.dir.path()).mkdir(QStringLiteral("party.sav")));
+    } else if (kind == QLatin1String("truncated")) {
+        uitest::WriteFile(s.dir, QStringLiteral("party.sav"), s.original.left(1000));
+    }
+    QVERIFY(s.save());
+    QCOMPARE(s.messages.take().size(), 1);
+    QCOMPARE(QFile::exists(s.path), kind != QLatin1String("removed"));
+    if (kind == QLatin1String("truncated")) {
+        QCOMPARE(s.file(), s.original.left(1000));
+    }
+    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("42"));
+
+    // Put right, the next Save writes the kept edit.
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(s.dir.path()).rmdir(QStringLiteral("party.sav")));
+    }
+    uitest::WriteFile(s.dir, QStringLiteral("party.sav"), s.original);
+    QVERIFY(s.save());
+    QVERIFY(s.messages.shown.isEmpty());
+    QCOMPARE(s.file().at(Savestate::record(1) + 16), char(42));
+}
+
+void EditorTest::aboutIsModalAndChangesNothing() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    bool wasModal = false;
+    QString caption;
+    WhenModal([&](QWidget* modal) {
+        auto* about = qobject_cast<frmAbout*>(modal);
+        QVERIFY(about);
+        wasModal = about->isModal();
+        caption = about->windowTitle();
+        QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+    });
+    QVERIFY(uitest::Choose(s.editor, "mnuHelp", "mnuHelpAbout"));
+    QVERIFY(wasModal);
+    QCOMPARE(caption, QStringLiteral("ORV Savestate Editor"));
+    QVERIFY(s.editor.findChildren<frmAbout*>().isEmpty()); // destroyed on closing
+    QCOMPARE(s.markedView(), 2);
+    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("12"));
+    QVERIFY(s.save());
+    QCOMPARE(s.file(), Expected(s.original, {{Savestate::magic(2), ClearedSpells(s.original, 2)}}));
+}
+
+QTEST_MAIN(EditorTest)
+#include "tst_editor.moc"
