@@ -281,7 +281,7 @@ void frmEditor::LoadInventory() { inventory_->show(codec::DecodeInventory(docume
 void frmEditor::EncodeInventory() { codec::EncodeInventory(inventory_->fields(), document_.inventory); }
 
 bool frmEditor::saveDocument() {
-    const codec::IoResult result = codec::WriteSavestate(NativePath(CurrentFileName), document_);
+    const codec::IoResult result = codec::WriteSavestate(NativePath(CurrentFileName), document_, rangeWrite_);
     if (!result) {
         messages_.show(this, QString::fromStdString(result.message));
     }

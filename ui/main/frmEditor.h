@@ -6,6 +6,7 @@
 // anything else is shown and before the file is written.
 
 #include "codec/document.h"
+#include "codec/savestatefile.h"
 #include "ui/common/formbuilder.h"
 
 #include <QMainWindow>
@@ -41,6 +42,8 @@ public:
     QAction* viewItem(int index) const { return mnuViewCHR.at(static_cast<std::size_t>(index)); }
     frmSpellsandEquipment* spellsAndEquipment() const { return equipment_; }
     frmSure* savePrompt() const { return sure_; }
+    // How Save writes each range; the default is the real write. Tests make it fail part way.
+    void setRangeWrite(codec::RangeWrite write) { rangeWrite_ = std::move(write); }
 
 signals:
     // Every window is closed and nothing more is asked: the application's event loop is to stop
@@ -94,6 +97,7 @@ private:
     std::array<QAction*, 7> mnuViewCHR{}; // indexed 1-6
 
     codec::Savestate document_;
+    codec::RangeWrite rangeWrite_;
     QString CurrentFileName;
     int OpenCancelled = 0;
     bool ending_ = false;
