@@ -1,8 +1,11 @@
 # Thin front over CMake: every target installs what is missing, configures once and builds.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+PREFIX ?= /usr/local
+APP_ID := io.github.orvedit.Orvedit
+ICON_SIZES := 16 22 24 32 48 64 128 256
 
-.PHONY: all deps configure build run test format clean
+.PHONY: all deps configure build run test install package icons format clean
 
 all: build
 
@@ -22,6 +25,21 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# DESTDIR stages the install for a packager; PREFIX is where it will live.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Leaves $(BUILD)/orvedit_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD) --target package
+
+# Renders the committed PNG icons again after the SVG changes; the build itself never renders.
+icons: deps
+	for n in $(ICON_SIZES); do \
+	  rsvg-convert -w $$n -h $$n packaging/icons/$(APP_ID).svg \
+	    -o packaging/icons/$${n}x$${n}/$(APP_ID).png || exit 1; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
