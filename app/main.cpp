@@ -7,6 +7,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORVEDIT"));
+    // Lets Wayland desktops match the window to its launcher and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orvedit.Orvedit"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvedit/orvedit.xpm")));
 
     frmEditor editor(ui::MessageBoxes(), ui::FileDialog());

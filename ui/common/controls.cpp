@@ -1,5 +1,6 @@
 #include "ui/common/controls.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,7 +28,49 @@ void ComboBox::setText(const QString& text) {
     setEditText(text);
 }
 
+namespace {
+
+// Assistive tools read a spin bar as the spin control it is, with the number it shows rather
+// than the negated value the scroll bar runs on.
+class SpinBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinBarAccessible(SpinBar* bar) : QAccessibleWidget(bar, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? QString::number(bar()->number())
+                                          : QAccessibleWidget::text(kind);
+    }
+    QVariant currentValue() const override { return bar()->number(); }
+    void setCurrentValue(const QVariant& value) override { bar()->setNumber(value.toInt()); }
+    QVariant maximumValue() const override { return bar()->top(); }
+    QVariant minimumValue() const override { return bar()->bottom(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    SpinBar* bar() const { return static_cast<SpinBar*>(widget()); }
+};
+
+QAccessibleInterface* SpinBarAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(SpinBar::staticMetaObject.className()) && object->isWidgetType()) {
+        return new SpinBarAccessible(static_cast<SpinBar*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 SpinBar::SpinBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(SpinBarAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::StrongFocus);
     setTracking(false);
     setSingleStep(1);
@@ -42,7 +85,10 @@ void SpinBar::focusInEvent(QFocusEvent* event) {
     emit focusReceived();
 }
 
-ItemLabel::ItemLabel(QWidget* parent) : QLabel(parent) { setCursor(Qt::PointingHandCursor); }
+ItemLabel::ItemLabel(QWidget* parent) : QLabel(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setMissing(false);
+}
 
 void ItemLabel::setMissing(bool missing) {
     missing_ = missing;

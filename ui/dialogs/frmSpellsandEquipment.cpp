@@ -31,8 +31,10 @@ struct SlotFrame {
     const char* frame;
     const char* prefix; // "WS" or "AS"
     int firstLabel;     // Label1 for weapons, Label5 for armour
+    const char* kind;   // what assistive tools call a slot
 };
-constexpr std::array<SlotFrame, 2> kSlotFrames{{{"Frame2", "WS", 1}, {"Frame4", "AS", 5}}};
+constexpr std::array<SlotFrame, 2> kSlotFrames{
+    {{"Frame2", "WS", 1, "Weapon"}, {"Frame4", "AS", 5, "Armour"}}};
 
 // Spell rows: the label of each level (they are not numbered in level order).
 constexpr std::array<int, codec::kSpellLevels> kSpellLabels{9, 10, 15, 14, 13, 12, 11, 16};
@@ -63,10 +65,13 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
             const int label = group.firstLabel + static_cast<int>(slot) - 1;
             form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
                       QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252);
+            const QString name = QStringLiteral("%1 slot %2").arg(QLatin1String(group.kind)).arg(slot);
             form_.add(Kind::CheckBox, SlotName("chk", group.prefix, slot), group.frame, {}, 960,
-                      top, 132, 192);
+                      top, 132, 192)
+                ->setAccessibleName(name + QStringLiteral(" equipped"));
             form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot), group.frame, {}, 1200,
-                      top, 2052, 288);
+                      top, 2052, 288)
+                ->setAccessibleName(name);
         }
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
@@ -75,7 +80,8 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                   QStringLiteral("LV %1 :").arg(level), 120, top, 612, 288);
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
             const int left = 840 + 1080 * static_cast<int>(slot - 1);
-            form_.add(Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288);
+            form_.add(Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288)
+                ->setAccessibleName(QStringLiteral("Level %1 spell %2").arg(level).arg(slot));
         }
     }
 

@@ -76,6 +76,8 @@ struct StatusRow {
     int top;
     const char* label;
     const char* caption;
+    const char* currentName; // what assistive tools call the two fields
+    const char* maximumName;
     const char* current;
     const char* currentBar;
     const char* slash;
@@ -85,15 +87,15 @@ struct StatusRow {
 };
 
 constexpr StatusRow kCurrentStatus[] = {
-    {720, "Label12", "Current HP :", "txtHPc", "vsbHpc", "Label13", "txtHPm", "vsbHPm", 1},
-    {1200, "Label14", "Magic LV 1 :", "txtM1c", "vsbM1c", "Label26", "txtM1m", "vsbM1m", 0},
-    {1560, "Label15", "Magic LV 2 :", "txtM2c", "vsbM2c", "Label22", "txtM2m", "vsbM2m", 0},
-    {1920, "Label16", "Magic LV 3 :", "txtM3c", "vsbM3c", "Label23", "txtM3m", "vsbM3m", 0},
-    {2280, "Label17", "Magic Lv 4 :", "txtM4c", "vsbM4c", "Label24", "txtM4m", "vsbM4m", 0},
-    {2640, "Label18", "Magic LV 5 :", "txtM5c", "vsbM5c", "Label25", "txtM5m", "vsbM5m", 0},
-    {3000, "Label19", "Magic LV 6 :", "txtM6c", "vsbM6c", "Label27", "txtM6m", "vsbM6m", 0},
-    {3360, "Label20", "Magic LV 7 :", "txtM7c", "vsbM7c", "Label29", "txtM7m", "vsbM7m", 0},
-    {3720, "Label21", "Magic LV 8 :", "txtM8c", "vsbM8c", "Label28", "txtM8m", "vsbM8m", 0},
+    {720, "Label12", "Current HP :", "Current HP", "Maximum HP", "txtHPc", "vsbHpc", "Label13", "txtHPm", "vsbHPm", 1},
+    {1200, "Label14", "Magic LV 1 :", "Level 1 current magic points", "Level 1 maximum magic points", "txtM1c", "vsbM1c", "Label26", "txtM1m", "vsbM1m", 0},
+    {1560, "Label15", "Magic LV 2 :", "Level 2 current magic points", "Level 2 maximum magic points", "txtM2c", "vsbM2c", "Label22", "txtM2m", "vsbM2m", 0},
+    {1920, "Label16", "Magic LV 3 :", "Level 3 current magic points", "Level 3 maximum magic points", "txtM3c", "vsbM3c", "Label23", "txtM3m", "vsbM3m", 0},
+    {2280, "Label17", "Magic Lv 4 :", "Level 4 current magic points", "Level 4 maximum magic points", "txtM4c", "vsbM4c", "Label24", "txtM4m", "vsbM4m", 0},
+    {2640, "Label18", "Magic LV 5 :", "Level 5 current magic points", "Level 5 maximum magic points", "txtM5c", "vsbM5c", "Label25", "txtM5m", "vsbM5m", 0},
+    {3000, "Label19", "Magic LV 6 :", "Level 6 current magic points", "Level 6 maximum magic points", "txtM6c", "vsbM6c", "Label27", "txtM6m", "vsbM6m", 0},
+    {3360, "Label20", "Magic LV 7 :", "Level 7 current magic points", "Level 7 maximum magic points", "txtM7c", "vsbM7c", "Label29", "txtM7m", "vsbM7m", 0},
+    {3720, "Label21", "Magic LV 8 :", "Level 8 current magic points", "Level 8 maximum magic points", "txtM8c", "vsbM8c", "Label28", "txtM8m", "vsbM8m", 0},
 };
 
 // Special items: two columns of labels 852 x 252, rows every 480 twips from 480.
@@ -106,9 +108,14 @@ constexpr const char* kSpecialCaptions[2][9] = {
     {"ROD", "FLOATER", "CHIME", "TAIL", "CUBE", "BOTTLE", "OXYALE", "CANOE", nullptr},
 };
 
-void AddBar(ui::Form& form, const char* name, const char* frame, int left, int top, int start) {
+// The row label without its colon: "Strength :" names the strength field "Strength".
+QString NameOf(const char* caption) { return QString::fromLatin1(caption).remove(QStringLiteral(" :")); }
+
+void AddBar(ui::Form& form, const char* name, const char* frame, int left, int top, int start,
+            const QString& accessibleName) {
     auto* bar = static_cast<ui::SpinBar*>(
         form.add({Kind::SpinBar, name, frame, nullptr, left, top, kBarWidth, kFieldHeight}));
+    bar->setAccessibleName(accessibleName);
     const FieldLimit* limit = FindBarLimit(QString::fromLatin1(name));
     bar->setNumberRange(limit->lower, limit->upper);
     bar->setNumber(start);
@@ -117,23 +124,30 @@ void AddBar(ui::Form& form, const char* name, const char* frame, int left, int t
 void AddRows(ui::Form& form, const char* frame, int labelLeft, std::span<const FieldRow> rows) {
     for (const FieldRow& row : rows) {
         form.add({Kind::Label, row.label, frame, row.caption, labelLeft, row.top, row.labelWidth, kLabelHeight});
-        form.add({row.kind, row.field, frame, nullptr, row.fieldLeft, row.top, row.fieldWidth, kFieldHeight});
+        QWidget* field = form.add({row.kind, row.field, frame, nullptr, row.fieldLeft, row.top,
+                                   row.fieldWidth, kFieldHeight});
+        field->setAccessibleName(NameOf(row.caption));
         if (row.bar) {
-            AddBar(form, row.bar, frame, row.barLeft, row.top, row.barStart);
+            AddBar(form, row.bar, frame, row.barLeft, row.top, row.barStart, NameOf(row.caption));
         }
     }
 }
 
 void AddStatusRows(ui::Form& form) {
     form.add({Kind::Label, "Label11", "Frame2", "Condition :", kLabelLeft, 360, 972, kLabelHeight});
-    form.add({Kind::ComboBox, "cmbCondition", "Frame2", nullptr, 1560, 360, 1572, kFieldHeight});
+    form.add({Kind::ComboBox, "cmbCondition", "Frame2", nullptr, 1560, 360, 1572, kFieldHeight})
+        ->setAccessibleName(NameOf("Condition :"));
     for (const StatusRow& row : kCurrentStatus) {
         form.add({Kind::Label, row.label, "Frame2", row.caption, kLabelLeft, row.top, 1092, kLabelHeight});
-        form.add({Kind::TextBox, row.current, "Frame2", nullptr, 1200, row.top, 612, kFieldHeight});
-        AddBar(form, row.currentBar, "Frame2", 1800, row.top, 0);
+        const QString current = QString::fromLatin1(row.currentName);
+        const QString maximum = QString::fromLatin1(row.maximumName);
+        form.add({Kind::TextBox, row.current, "Frame2", nullptr, 1200, row.top, 612, kFieldHeight})
+            ->setAccessibleName(current);
+        AddBar(form, row.currentBar, "Frame2", 1800, row.top, 0, current);
         form.add({Kind::Label, row.slash, "Frame2", "/", 2280, row.top, 132, kLabelHeight});
-        form.add({Kind::TextBox, row.maximum, "Frame2", nullptr, 2520, row.top, 612, kFieldHeight});
-        AddBar(form, row.maximumBar, "Frame2", 3120, row.top, row.maximumStart);
+        form.add({Kind::TextBox, row.maximum, "Frame2", nullptr, 2520, row.top, 612, kFieldHeight})
+            ->setAccessibleName(maximum);
+        AddBar(form, row.maximumBar, "Frame2", 3120, row.top, row.maximumStart, maximum);
     }
 }
 
@@ -156,7 +170,9 @@ void BuildEditorControls(ui::Form& form) {
     AddRows(form, "Frame5", 240, kItems);
     AddSpecialItems(form);
 
-    ui::MakeWhite(form.widget(QStringLiteral("txtMoney")), 12);
+    QWidget* money = form.widget(QStringLiteral("txtMoney"));
+    ui::MakeWhite(money, 12);
+    money->setAccessibleName(QStringLiteral("Money"));
     form.widget(QStringLiteral("fraCharacter"))->hide();
     form.widget(QStringLiteral("fraInventory"))->hide();
 }
