@@ -1,9 +1,11 @@
 #include "ui/common/controls.h"
 
 #include <QAccessibleWidget>
+#include <algorithm>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProxyStyle>
 
 namespace ui {
 
@@ -83,6 +85,28 @@ void SpinBar::setNumberRange(int bottom, int top) { setRange(-top, -bottom); }
 void SpinBar::focusInEvent(QFocusEvent* event) {
     QScrollBar::focusInEvent(event);
     emit focusReceived();
+}
+
+namespace {
+
+class FittedIndicatorStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if ((metric == PM_IndicatorWidth || metric == PM_IndicatorHeight) && widget) {
+            return std::min({QProxyStyle::pixelMetric(metric, option, widget), widget->width(),
+                             widget->height()});
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
+    auto* style = new FittedIndicatorStyle;
+    style->setParent(this);
+    setStyle(style);
 }
 
 ItemLabel::ItemLabel(QWidget* parent) : QLabel(parent) {

@@ -29,8 +29,11 @@ QWidget* Create(Kind kind, const QString& caption, QWidget* parent) {
         return new ComboBox(parent);
     case Kind::SpinBar:
         return new SpinBar(parent);
-    case Kind::CheckBox:
-        return new QCheckBox(caption, parent);
+    case Kind::CheckBox: {
+        auto* box = new CheckBox(parent);
+        box->setText(caption);
+        return box;
+    }
     case Kind::Button: {
         auto* button = new QPushButton(caption, parent);
         // Enter presses the button that has the focus, as Space does.
