@@ -1,7 +1,9 @@
 #include "ui/common/usermessages.h"
 
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace ui {
@@ -13,6 +15,7 @@ public:
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ORVEDIT"), text, QMessageBox::Ok,
                         parent);
         box.setObjectName(QStringLiteral("messageBox"));
+        box.button(QMessageBox::Ok)->setIcon(QIcon()); // one plain OK, on every desktop style
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     }
