@@ -740,9 +740,6 @@ void WindowsTest::windowPlaces() {
         QVERIFY(uitest::Choose(*doc.editor, "mnuHelp", "mnuHelpAbout"));
     }
     QVERIFY2(at != QPoint(-1, -1), "the window did not open");
-    // Every window is moved by its frame's corner, so the client area lands below and right of
-    // its place by the frame (and, in the main window, the menu bar).
-    QEXPECT_FAIL("", "windows are placed by their frame, not by their client area", Abort);
     QCOMPARE(at, QPoint(Px(want.left), Px(want.top)));
 }
 

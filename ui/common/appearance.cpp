@@ -1,6 +1,7 @@
 #include "ui/common/appearance.h"
 
 #include <QFont>
+#include <QLayout>
 #include <QPalette>
 #include <QWidget>
 
@@ -33,6 +34,14 @@ void MakeWhite(QWidget* field, double points) {
 void FixWindowSize(QWidget* window, QSize clientSize) {
     window->setFixedSize(clientSize);
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void PlaceClientArea(QWidget* window, QPoint screenPoint, QWidget* clientArea) {
+    if (window->layout()) {
+        window->layout()->activate();
+    }
+    const QPoint offset = clientArea ? clientArea->mapTo(window, QPoint(0, 0)) : QPoint(0, 0);
+    window->setGeometry(QRect(screenPoint - offset, window->size()));
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QSize>
 
 class QWidget;
@@ -18,5 +19,9 @@ void MakeWhite(QWidget* field, double points = 0);
 
 // Fixed single-line border: the window keeps the size of its contents.
 void FixWindowSize(QWidget* window, QSize clientSize);
+
+// Puts the top-left corner of `clientArea` (the window itself, or the part of it below a menu
+// bar) at `screenPoint`; Qt's move() would put the window frame's corner there instead.
+void PlaceClientArea(QWidget* window, QPoint screenPoint, QWidget* clientArea = nullptr);
 
 } // namespace ui

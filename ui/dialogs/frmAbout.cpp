@@ -29,7 +29,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setModal(true);
     ui::ApplyWindowAppearance(this);
     ui::FixWindowSize(this, ui::TwipsSize(3960, 2736));
-    move(ui::TwipsPoint(2412, 1872));
+    ui::PlaceClientArea(this, ui::TwipsPoint(2412, 1872));
 
     ui::Form form(this);
     form.build(kControls);

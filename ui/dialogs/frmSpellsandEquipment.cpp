@@ -55,7 +55,7 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
     setWindowTitle(QStringLiteral("Spells and Equipment"));
     ui::ApplyWindowAppearance(this);
     ui::FixWindowSize(this, ui::TwipsSize(8208, 4488));
-    move(ui::TwipsPoint(516, 1128));
+    ui::PlaceClientArea(this, ui::TwipsPoint(516, 1128));
 
     form_.build(kFrames);
 

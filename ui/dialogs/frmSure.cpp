@@ -26,7 +26,7 @@ frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
     setWindowTitle(QStringLiteral("Are you sure?"));
     ui::ApplyWindowAppearance(this);
     ui::FixWindowSize(this, ui::TwipsSize(4176, 2076));
-    move(ui::TwipsPoint(2052, 2892));
+    ui::PlaceClientArea(this, ui::TwipsPoint(2052, 2892));
 
     form_.build(kControls);
     ui::SetTabOrder(form_, {"Command1", "Command2", "Command3"});

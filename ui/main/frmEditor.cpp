@@ -53,7 +53,6 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    move(ui::TwipsPoint(396, 1020));
 
     // Start-up: the program's folder becomes the current directory, then the two lists fill.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
@@ -62,6 +61,7 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     form_.get<ui::ComboBox>(QStringLiteral("cmbClass"))->fill(ui::TableEntries(codec::ClassTable()));
     form_.get<ui::ComboBox>(QStringLiteral("cmbCondition"))
         ->fill(ui::TableEntries(codec::ConditionTable()));
+    ui::PlaceClientArea(this, ui::TwipsPoint(396, 1020), client);
     checks_ = new FieldChecks(form_, messages_, this);
     inventory_ = new InventoryPanel(form_, this);
 
