@@ -34,23 +34,25 @@ ui::ItemLabel* InventoryPanel::itemLabel(InventoryItem item) const {
     return form_.get<ui::ItemLabel>(QString::fromLatin1(kItemLabels[static_cast<std::size_t>(item)]));
 }
 
+QWidget* InventoryPanel::textField(std::size_t text) const {
+    return form_.widget(QString::fromLatin1(kTextControls[text]));
+}
+
 void InventoryPanel::show(const codec::InventoryFields& fields) const {
-    auto text = [&](InventoryText id) {
-        return form_.widget(QString::fromLatin1(kTextControls[static_cast<std::size_t>(id)]));
-    };
-    SetFieldText(text(InventoryText::Money), fields[InventoryText::Money]);
+    constexpr auto kMoney = static_cast<std::size_t>(InventoryText::Money);
+    SetFieldText(textField(kMoney), fields.text[kMoney]);
     for (std::size_t i = 0; i < codec::kInventoryItemCount; ++i) {
         itemLabel(static_cast<InventoryItem>(i))->setMissing(fields.missing[i]);
     }
-    for (std::size_t i = static_cast<std::size_t>(InventoryText::Tent); i < codec::kInventoryTextCount; ++i) {
-        SetFieldText(text(static_cast<InventoryText>(i)), fields.text[i]);
+    for (std::size_t i = kMoney + 1; i < codec::kInventoryTextCount; ++i) {
+        SetFieldText(textField(i), fields.text[i]);
     }
 }
 
 codec::InventoryFields InventoryPanel::fields() const {
     codec::InventoryFields fields;
     for (std::size_t i = 0; i < codec::kInventoryTextCount; ++i) {
-        fields.text[i] = FieldText(form_.widget(QString::fromLatin1(kTextControls[i])));
+        fields.text[i] = FieldText(textField(i));
     }
     for (std::size_t i = 0; i < codec::kInventoryItemCount; ++i) {
         fields.missing[i] = itemLabel(static_cast<InventoryItem>(i))->missing();

@@ -24,5 +24,7 @@ public:
     ui::ItemLabel* itemLabel(codec::InventoryItem item) const;
 
 private:
+    QWidget* textField(std::size_t text) const;
+
     const ui::Form& form_;
 };
