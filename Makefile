@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 APP_ID := io.github.orvedit.Orvedit
 ICON_SIZES := 16 22 24 32 48 64 128 256
 
-.PHONY: all deps configure build run test install package icons format clean
+.PHONY: all deps configure build run test bench install package icons format clean
 
 all: build
 
@@ -25,6 +25,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Side-by-side timings (docs/performance.md). A tree of its own keeps the bench out of $(BUILD)
+# and its tests; the figures are reported, never judged by the build.
+BENCH_BUILD ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEDIT_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orvedit_bench
+	QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/orvedit_bench
 
 # DESTDIR stages the install for a packager; PREFIX is where it will live.
 install: build

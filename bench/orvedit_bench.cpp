@@ -1,0 +1,494 @@
+// The bench driver: each figure is a ratio of two sides measured in the same run, alternating,
+// with medians over many rounds. Run it through `make bench`; it is not a test and asserts
+// nothing but that every side did the work it was meant to do.
+
+#include "measure.h"
+
+#include "codec/character.h"
+#include "codec/document.h"
+#include "codec/savestatefile.h"
+#include "testsupport.h"
+#include "ui/main/frmEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using bench::Clock;
+using bench::Comparison;
+using codec::CharacterText;
+
+int failures = 0;
+
+void Require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "bench: %s\n", what);
+        ++failures;
+    }
+}
+
+std::string Duration(double ns) {
+    char text[32];
+    if (ns < 1e3) {
+        std::snprintf(text, sizeof text, "%.1f ns", ns);
+    } else if (ns < 1e6) {
+        std::snprintf(text, sizeof text, "%.2f us", ns / 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%.2f ms", ns / 1e6);
+    }
+    return text;
+}
+
+std::string Kilobytes(double kb) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f KiB", kb);
+    return text;
+}
+
+struct Row {
+    std::string what;
+    std::string subject;
+    std::string baseline;
+    double ratio;
+    std::string target;
+    std::string verdict;
+};
+
+std::vector<Row> rows;
+
+const char* Verdict(bool pass) { return pass ? "PASS" : "MISS"; }
+
+// The document of a generated savestate image, filled the way the reader fills it.
+codec::Savestate DocumentOf(const QByteArray& image) {
+    codec::Savestate document;
+    codec::ForEachBuffer(document, [&](std::size_t offset, std::span<std::uint8_t> buffer) {
+        std::memcpy(buffer.data(), image.constData() + offset, buffer.size());
+    });
+    return document;
+}
+
+// --- 1. The codec round trip against copying the bytes it covers ----------------------------
+
+void CodecRoundTrip() {
+    const QByteArray image = uitest::Savestate().bytes;
+    const codec::Savestate document = DocumentOf(image);
+    codec::CharacterBuffers scratch = document.character(1);
+
+    auto roundTrip = [&] {
+        codec::CharacterFields fields = codec::DecodeCharacter(document.character(1));
+        codec::EncodeCharacter(fields, scratch);
+        bench::Keep(scratch);
+    };
+    std::array<std::uint8_t, codec::kMinimumFileSize> source{};
+    std::memcpy(source.data(), image.constData(), source.size());
+    std::array<std::uint8_t, codec::kMinimumFileSize> copy{};
+    auto floor = [&] {
+        bench::Keep(source);
+        std::memcpy(copy.data(), source.data(), copy.size());
+        bench::Keep(copy);
+    };
+
+    const Comparison c = bench::Compare(roundTrip, bench::BatchFor(roundTrip, 1e6), floor,
+                                        bench::BatchFor(floor, 1e6), 101);
+    rows.push_back({"1 decode+encode 1 character vs copy 1008 B", Duration(c.subjectNs),
+                    Duration(c.baselineNs), c.ratio(), "(floor)", "-"});
+}
+
+// --- 2. A view switch of the real editor against bare widgets -------------------------------
+
+constexpr std::size_t kMainControls = static_cast<std::size_t>(CharacterText::WS1);
+
+bool IsDropDown(std::size_t field) {
+    return field == static_cast<std::size_t>(CharacterText::Class) ||
+           field == static_cast<std::size_t>(CharacterText::Condition) || field >= kMainControls;
+}
+
+// As many text boxes, drop-downs and check boxes as the character view has, split between a
+// shown window and a hidden one as the editor splits them between its main window and the
+// spells and equipment window, and nothing else: no lists, no checks, no signals connected.
+class BareView {
+public:
+    BareView() : equipment_(&window_, Qt::Window) {
+        for (std::size_t i = 0; i < codec::kCharacterTextCount; ++i) {
+            QWidget* parent = i < kMainControls ? &window_ : &equipment_;
+            if (IsDropDown(i)) {
+                auto* box = new QComboBox(parent);
+                box->setEditable(true);
+                fields_[i] = box;
+            } else {
+                fields_[i] = new QLineEdit(parent);
+            }
+        }
+        for (auto& mark : marks_) {
+            mark = new QCheckBox(&equipment_);
+        }
+        window_.show();
+    }
+
+    // The same texts in the same order as CharacterPanel::show sets them.
+    void show(const codec::CharacterFields& fields) {
+        setTexts(fields, CharacterText::Name, CharacterText::M8m);
+        setMarks(fields, codec::WeaponMark(1));
+        setTexts(fields, CharacterText::WS1, CharacterText::WS4);
+        setMarks(fields, codec::ArmourMark(1));
+        setTexts(fields, CharacterText::AS1, CharacterText::AS4);
+        setTexts(fields, CharacterText::S11, CharacterText::S83);
+    }
+
+    QWidget& window() { return window_; }
+    QString text(CharacterText field) const {
+        const QWidget* w = fields_[static_cast<std::size_t>(field)];
+        if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+            return line->text();
+        }
+        return qobject_cast<const QComboBox*>(w)->currentText();
+    }
+
+private:
+    void setTexts(const codec::CharacterFields& fields, CharacterText first, CharacterText last) {
+        for (auto i = static_cast<std::size_t>(first); i <= static_cast<std::size_t>(last); ++i) {
+            const QString text = QString::fromStdString(fields.text[i]);
+            if (IsDropDown(i)) {
+                static_cast<QComboBox*>(fields_[i])->setEditText(text);
+            } else {
+                static_cast<QLineEdit*>(fields_[i])->setText(text);
+            }
+        }
+    }
+    void setMarks(const codec::CharacterFields& fields, std::size_t first) {
+        for (std::size_t i = first; i < first + codec::kSlotCount; ++i) {
+            marks_[i]->setChecked(fields.equipped[i]);
+        }
+    }
+
+    QWidget window_;
+    QWidget equipment_;
+    std::array<QWidget*, codec::kCharacterTextCount> fields_{};
+    std::array<QCheckBox*, codec::kEquippedMarks> marks_{};
+};
+
+QString Shown(const frmEditor& editor, const char* control) {
+    return qobject_cast<QLineEdit*>(editor.control(QString::fromLatin1(control)))->text();
+}
+
+void ViewSwitch() {
+    const QByteArray image = uitest::Savestate().bytes;
+    QTemporaryDir dir;
+    const QString path = uitest::WriteFile(dir, QStringLiteral("party.sav"), image);
+
+    uitest::RecordingMessages messages;
+    uitest::ScriptedChooser chooser;
+    frmEditor editor(messages, chooser);
+    editor.show();
+    Require(QTest::qWaitForWindowExposed(&editor), "the editor window was never exposed");
+    // Opened and first shown through the menus, as a user does; that also runs the View menu's
+    // aboutToShow, which enables the items the timed switches trigger.
+    chooser.answers << path;
+    Require(uitest::Choose(editor, "mnuFile", "mnuFileOpen"), "Open was disabled");
+    Require(uitest::Choose(editor, "mnuView", editor.viewItem(1)), "Character 1 was disabled");
+    QCoreApplication::processEvents();
+    Require(editor.viewItem(1)->isChecked() && Shown(editor, "txtName") == QLatin1String("Ann "),
+            "Character 1 is not shown after choosing it");
+
+    int next = 2;
+    auto realSwitch = [&] {
+        editor.viewItem(next)->trigger();
+        next = 3 - next;
+    };
+
+    const codec::Savestate document = DocumentOf(image);
+    const std::array<codec::CharacterFields, 2> decoded{
+        codec::DecodeCharacter(document.character(1)),
+        codec::DecodeCharacter(document.character(2))};
+    BareView bare;
+    bare.show(decoded[0]);
+    Require(QTest::qWaitForWindowExposed(&bare.window()), "the bare window was never exposed");
+    int bareNext = 2;
+    auto bareSwitch = [&] {
+        bare.show(decoded[static_cast<std::size_t>(bareNext - 1)]);
+        bareNext = 3 - bareNext;
+    };
+
+    // Paint requests pile up on both sides alike; they are handled between samples, untimed.
+    auto flush = [] { QCoreApplication::processEvents(); };
+    realSwitch();
+    realSwitch();
+    const int realBatch = bench::BatchFor(realSwitch, 2e6, 2);
+    const int bareBatch = bench::BatchFor(bareSwitch, 2e6, 2);
+    flush();
+    const Comparison c = bench::Compare(realSwitch, realBatch, bareSwitch, bareBatch, 61, flush);
+
+    // Every batch is even, so both sides end on Character 1; one more switch must show 2.
+    realSwitch();
+    bareSwitch();
+    Require(editor.viewItem(2)->isChecked() && Shown(editor, "txtName") == QLatin1String("Bo  ") &&
+                Shown(editor, "txtLevel") == QLatin1String("9"),
+            "the editor does not show Character 2 after switching to it");
+    Require(bare.text(CharacterText::Name) == QLatin1String("Bo  "),
+            "the bare widgets do not show Character 2");
+    Require(messages.shown.isEmpty(), "a field check showed a message during the switches");
+
+    const std::string verdict = std::string("ratio ") + Verdict(c.ratio() < 2.0) + ", time " +
+                                Verdict(c.subjectNs < 1e6);
+    rows.push_back({"2 view switch Char 1<->2 vs bare setText", Duration(c.subjectNs),
+                    Duration(c.baselineNs), c.ratio(), "< 2, < 1 ms", verdict});
+}
+
+// --- 3. Open of a small and a very large savestate ------------------------------------------
+
+// Bytes this process has asked read(2) for so far.
+long long BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+void OpenLargeFile() {
+    QTemporaryDir dir;
+    const QByteArray image = uitest::Savestate(1024).bytes;
+    const std::string small =
+        uitest::WriteFile(dir, QStringLiteral("small.sav"), image).toStdString();
+    const std::string large =
+        uitest::WriteFile(dir, QStringLiteral("large.sav"), image).toStdString();
+    // A hole after the first kilobyte: 256 MB long, and no disk blocks behind the hole.
+    {
+        const int fd = ::open(large.c_str(), O_WRONLY | O_CLOEXEC);
+        Require(fd >= 0 && ::ftruncate(fd, off_t{256} << 20) == 0, "cannot extend large.sav");
+        ::close(fd);
+    }
+    struct stat info {};
+    ::stat(large.c_str(), &info);
+
+    codec::Savestate document;
+    bool ok = true;
+    auto openSmall = [&] {
+        ok &= codec::ReadSavestate(small, document).ok;
+        bench::Keep(document);
+    };
+    auto openLarge = [&] {
+        ok &= codec::ReadSavestate(large, document).ok;
+        bench::Keep(document);
+    };
+    openSmall();
+    openLarge();
+    // Reading /proc/self/io counts too: the difference of two bare looks is taken off.
+    const long long first = BytesRead();
+    const long long second = BytesRead();
+    openLarge();
+    const long long largeRead = BytesRead() - second - (second - first);
+
+    const Comparison c = bench::Compare(openLarge, bench::BatchFor(openLarge, 1e6), openSmall,
+                                        bench::BatchFor(openSmall, 1e6), 101);
+    Require(ok, "a ReadSavestate failed");
+    Require(document == DocumentOf(image), "the large file did not read as the small one");
+
+    const bool pass = c.ratio() > 0.8 && c.ratio() < 1.25;
+    rows.push_back({"3 Open 256 MB sparse vs 1 KB savestate", Duration(c.subjectNs),
+                    Duration(c.baselineNs), c.ratio(), "~1 (0.8-1.25)", Verdict(pass)});
+    std::printf("  large file: %lld bytes long, %lld bytes on disk; one Open read %lld bytes\n",
+                static_cast<long long>(info.st_size), static_cast<long long>(info.st_blocks) * 512,
+                largeRead);
+}
+
+// --- 4. Start-up of the editor against a bare main window -----------------------------------
+
+struct Startup {
+    double us;
+    long rssKb; // getrusage's ru_maxrss
+    long hwmKb; // VmHWM, to check ru_maxrss against
+};
+
+// Runs one start-up program with the offscreen platform and reads the line it prints.
+std::optional<Startup> RunChild(const std::string& program) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    // Qt's warnings come along on the same pipe and are shown only when a run fails.
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    // Through a shell that forks the program instead of exec-ing it: Linux hands ru_maxrss on
+    // across execve, so a program exec'd straight from this large process would report this
+    // process's peak instead of its own.
+    std::string shell = "/bin/sh";
+    std::string option = "-c";
+    std::string script = "\"$0\"; exit $?";
+    std::string path = program;
+    char* argv[] = {shell.data(), option.data(), script.data(), path.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, shell.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; spawned == 0 && (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+        if (n > 0) {
+            text.append(chunk, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    ::close(out[0]);
+    if (spawned != 0) {
+        return std::nullopt;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    Startup result{};
+    const std::size_t line = text.find("startup_us=");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos ||
+        std::sscanf(text.c_str() + line, "startup_us=%lf peak_rss_kb=%ld vm_hwm_kb=%ld",
+                    &result.us, &result.rssKb, &result.hwmKb) != 3) {
+        std::fprintf(stderr, "bench: %s failed:\n%s\n", program.c_str(), text.c_str());
+        return std::nullopt;
+    }
+    return result;
+}
+
+void StartUp() {
+    const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string editor = (here / "startup_editor").string();
+    const std::string bare = (here / "startup_bare").string();
+    constexpr int kRuns = 31;
+
+    std::vector<double> editorUs, bareUs, editorKb, bareKb;
+    auto run = [&](const std::string& program, std::vector<double>& us, std::vector<double>& kb) {
+        const std::optional<Startup> got = RunChild(program);
+        Require(got.has_value(), "a start-up program failed");
+        if (got) {
+            Require(got->rssKb <= got->hwmKb + got->hwmKb / 20,
+                    "ru_maxrss of a start-up program exceeds its own VmHWM: inherited");
+            us.push_back(got->us);
+            kb.push_back(static_cast<double>(got->rssKb));
+        }
+    };
+    // One untimed run each brings the libraries and fonts into the page cache.
+    std::vector<double> ignored1, ignored2;
+    run(editor, ignored1, ignored2);
+    run(bare, ignored1, ignored2);
+    for (int round = 0; round < kRuns; ++round) {
+        if (round % 2 == 0) {
+            run(editor, editorUs, editorKb);
+            run(bare, bareUs, bareKb);
+        } else {
+            run(bare, bareUs, bareKb);
+            run(editor, editorUs, editorKb);
+        }
+    }
+    const double timeRatio = bench::Median(editorUs) / bench::Median(bareUs);
+    const double memoryRatio = bench::Median(editorKb) / bench::Median(bareKb);
+    rows.push_back({"4 start-up to window shown vs bare", Duration(bench::Median(editorUs) * 1e3),
+                    Duration(bench::Median(bareUs) * 1e3), timeRatio, "< 1.2",
+                    Verdict(timeRatio < 1.2)});
+    rows.push_back({"4 peak RSS at window shown vs bare", Kilobytes(bench::Median(editorKb)),
+                    Kilobytes(bench::Median(bareKb)), memoryRatio, "< 1.2",
+                    Verdict(memoryRatio < 1.2)});
+}
+
+std::string CpuModel() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.rfind("model name", 0) == 0) {
+            return line.substr(line.find(':') + 2);
+        }
+    }
+    return "unknown CPU";
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The view switch runs real windows; headless, like the widget tests.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    char date[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", std::localtime(&now));
+    std::printf("ORVEDIT bench, %s, nproc %u, %s, Qt %s, %s build\n", date,
+                std::thread::hardware_concurrency(), CpuModel().c_str(), qVersion(),
+                ORVEDIT_BENCH_BUILD_TYPE);
+
+    // Naming sections (codec, switch, open, startup) runs only those, e.g. under a profiler.
+    auto wanted = [&](const char* section) {
+        if (argc < 2) {
+            return true;
+        }
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], section) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const Clock::time_point start = Clock::now();
+    if (wanted("codec")) {
+        CodecRoundTrip();
+    }
+    if (wanted("switch")) {
+        ViewSwitch();
+    }
+    if (wanted("open")) {
+        OpenLargeFile();
+    }
+    if (wanted("startup")) {
+        StartUp();
+    }
+
+    std::printf("\n%-44s %12s %12s %9s  %-14s %s\n", "measurement", "subject", "baseline",
+                "ratio", "target", "verdict");
+    for (const Row& row : rows) {
+        std::printf("%-44s %12s %12s %9.2f  %-14s %s\n", row.what.c_str(), row.subject.c_str(),
+                    row.baseline.c_str(), row.ratio, row.target.c_str(), row.verdict.c_str());
+    }
+    std::printf("\nmedians of alternating samples; whole run %.1f s\n",
+                bench::NanosecondsSince(start) / 1e9);
+    return failures == 0 ? 0 : 1;
+}
