@@ -3,17 +3,15 @@
 #include "exposed.h"
 
 #include "ui/common/usermessages.h"
+#include "ui/main/application.h"
 #include "ui/main/frmEditor.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[]) {
     const bench::Clock::time_point start = bench::Clock::now();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ORVEDIT"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orvedit.Orvedit"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvedit/orvedit.xpm")));
+    PrepareApplication();
 
     frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
     QObject::connect(&editor, &frmEditor::programEnded, &app, [] { QCoreApplication::exit(0); });

@@ -1,9 +1,12 @@
 #include "testsupport.h"
 
+#include "ui/common/controls.h"
+#include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/main/frmEditor.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -122,6 +125,49 @@ bool EnabledWhenOpened(frmEditor& editor, const char* menuName, QAction* item) {
     const bool enabled = item->isEnabled();
     CloseMenu(menu);
     return enabled;
+}
+
+Session::Session(const QByteArray& bytes)
+    : editor(messages, chooser), ended(&editor, &frmEditor::programEnded) {
+    path = WriteFile(dir, QStringLiteral("party.sav"), bytes);
+    original = bytes;
+    editor.show();
+}
+
+bool Session::open(const QString& file) {
+    chooser.answers << file;
+    return Choose(editor, "mnuFile", "mnuFileOpen");
+}
+
+QLineEdit* Session::text(const char* name) const {
+    return qobject_cast<QLineEdit*>(editor.control(QString::fromLatin1(name)));
+}
+
+ui::SpinBar* Session::bar(const char* name) const {
+    return qobject_cast<ui::SpinBar*>(editor.control(QString::fromLatin1(name)));
+}
+
+ui::ComboBox* Session::equipment(const char* name) {
+    return editor.spellsAndEquipment()->findChild<ui::ComboBox*>(QString::fromLatin1(name));
+}
+
+void Session::type(const char* name, const QString& keys) const {
+    QLineEdit* field = text(name);
+    field->selectAll();
+    if (keys.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(field, keys);
+    }
+}
+
+int Session::markedView() const {
+    for (int index : {1, 2, 3, 4, frmEditor::kInventoryView}) {
+        if (editor.viewItem(index)->isChecked()) {
+            return index;
+        }
+    }
+    return 0;
 }
 
 } // namespace uitest

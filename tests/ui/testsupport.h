@@ -4,17 +4,24 @@
 // byte by byte, and driving the menus the way a user does.
 
 #include "ui/common/usermessages.h"
+#include "ui/main/frmEditor.h"
 
 #include <QByteArray>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <initializer_list>
 
 class QAction;
-class QTemporaryDir;
-class frmEditor;
+class QLineEdit;
+
+namespace ui {
+class ComboBox;
+class SpinBar;
+} // namespace ui
 
 namespace uitest {
 
@@ -60,5 +67,36 @@ bool Choose(frmEditor& editor, const char* menu, QAction* item);
 bool Choose(frmEditor& editor, const char* menu, const char* item);
 // Opens a menu and reports whether the item is enabled, then closes the menu again.
 bool EnabledWhenOpened(frmEditor& editor, const char* menu, QAction* item);
+
+// One editor over one generated savestate (party.sav in a fresh folder), shown, with the message
+// boxes and the open-file dialog answered by the test.
+struct Session {
+    explicit Session(const QByteArray& bytes = Savestate().bytes);
+
+    bool open(const QString& file);
+    bool open() { return open(path); }
+    bool view(int index) { return Choose(editor, "mnuView", editor.viewItem(index)); }
+    bool save() { return Choose(editor, "mnuFile", "mnuFileSave"); }
+    bool exit() { return Choose(editor, "mnuFile", "mnuFileExit"); }
+
+    QLineEdit* text(const char* name) const;
+    ui::SpinBar* bar(const char* name) const;
+    ui::ComboBox* equipment(const char* name);
+    QWidget* panel(const char* name) const { return editor.control(QString::fromLatin1(name)); }
+
+    // Replaces a field's text by typing, as a user does after selecting it all.
+    void type(const char* name, const QString& keys) const;
+
+    QByteArray file() const { return ReadFile(path); }
+    int markedView() const;
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    ScriptedChooser chooser;
+    frmEditor editor;
+    QSignalSpy ended;
+    QString path;
+    QByteArray original;
+};
 
 } // namespace uitest

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <algorithm>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,10 +11,14 @@
 namespace ui {
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    // The default completer matches case-insensitively and would turn "cure" into "CURE".
+    // The default completer matches case-insensitively and would turn "cure" into "CURE", so
+    // there is none. A line edit that brings a completer of its own spares QComboBox building
+    // its default one, which would be thrown away at once (a third of the start-up time).
+    auto* edit = new QLineEdit(this);
+    edit->setCompleter(new QCompleter(edit));
+    setLineEdit(edit);
     setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(12);
 }
 
@@ -23,11 +28,15 @@ void ComboBox::fill(const QStringList& entries) {
 }
 
 void ComboBox::setText(const QString& text) {
+    // Each step only when it changes something: QComboBox lays its line edit out again on every
+    // setCurrentIndex, and a view switch sets all 34 drop-downs.
     const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0) {
+    if (index >= 0 && index != currentIndex()) {
         setCurrentIndex(index);
     }
-    setEditText(text);
+    if (currentText() != text) {
+        setEditText(text);
+    }
 }
 
 namespace {

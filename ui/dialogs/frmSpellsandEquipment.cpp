@@ -63,15 +63,19 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
         for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
             const int top = 360 * static_cast<int>(slot);
             const int label = group.firstLabel + static_cast<int>(slot) - 1;
+            const QString name = QStringLiteral("%1 slot %2").arg(QLatin1String(group.kind)).arg(slot);
             form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
                       QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252);
-            const QString name = QStringLiteral("%1 slot %2").arg(QLatin1String(group.kind)).arg(slot);
-            form_.add(Kind::CheckBox, SlotName("chk", group.prefix, slot), group.frame, {}, 960,
-                      top, 132, 192)
-                ->setAccessibleName(name + QStringLiteral(" equipped"));
-            form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot), group.frame, {}, 1200,
-                      top, 2052, 288)
-                ->setAccessibleName(name);
+            auto* box = static_cast<QCheckBox*>(form_.add(Kind::CheckBox, SlotName("chk", group.prefix, slot),
+                                                          group.frame, {}, 960, top, 132, 192));
+            box->setAccessibleName(name + QStringLiteral(" equipped"));
+            auto* item = static_cast<ui::ComboBox*>(form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot),
+                                                              group.frame, {}, 1200, top, 2052, 288));
+            item->setAccessibleName(name);
+            const bool weapon = group.prefix == kSlotFrames[0].prefix;
+            equippedBoxes_[weapon ? codec::WeaponMark(slot) : codec::ArmourMark(slot)] = box;
+            dropDowns_[static_cast<std::size_t>(weapon ? codec::WeaponSlot(slot) : codec::ArmourSlot(slot)) -
+                       kFirstDropDown] = item;
         }
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
@@ -80,8 +84,10 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                   QStringLiteral("LV %1 :").arg(level), 120, top, 612, 288);
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
             const int left = 840 + 1080 * static_cast<int>(slot - 1);
-            form_.add(Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288)
-                ->setAccessibleName(QStringLiteral("Level %1 spell %2").arg(level).arg(slot));
+            auto* spell = static_cast<ui::ComboBox*>(
+                form_.add(Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288));
+            spell->setAccessibleName(QStringLiteral("Level %1 spell %2").arg(level).arg(slot));
+            dropDowns_[static_cast<std::size_t>(codec::Spell(level, slot)) - kFirstDropDown] = spell;
         }
     }
 
@@ -111,24 +117,11 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
 }
 
 ui::ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) const {
-    const auto index = static_cast<std::size_t>(field);
-    const auto ws = static_cast<std::size_t>(CharacterText::WS1);
-    const auto as = static_cast<std::size_t>(CharacterText::AS1);
-    const auto s = static_cast<std::size_t>(CharacterText::S11);
-    QString name;
-    if (index >= s) {
-        name = SpellName((index - s) / codec::kSpellsPerLevel + 1, (index - s) % codec::kSpellsPerLevel + 1);
-    } else if (index >= as) {
-        name = SlotName("cmb", "AS", index - as + 1);
-    } else {
-        name = SlotName("cmb", "WS", index - ws + 1);
-    }
-    return form_.get<ui::ComboBox>(name);
+    return dropDowns_.at(static_cast<std::size_t>(field) - kFirstDropDown);
 }
 
 QCheckBox* frmSpellsandEquipment::equippedBox(std::size_t mark) const {
-    const bool weapon = mark < codec::kSlotCount;
-    return form_.get<QCheckBox>(SlotName("chk", weapon ? "WS" : "AS", mark % codec::kSlotCount + 1));
+    return equippedBoxes_.at(mark);
 }
 
 void frmSpellsandEquipment::present() {

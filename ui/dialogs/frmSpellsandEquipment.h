@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QCheckBox;
 
 namespace ui {
@@ -27,6 +29,11 @@ public:
     void present();
 
 private:
+    static constexpr auto kFirstDropDown = static_cast<std::size_t>(codec::CharacterText::WS1);
+
     ui::Form form_;
+    // Kept as they are created: a view switch reads and writes every one of them twice.
+    std::array<ui::ComboBox*, codec::kCharacterTextCount - kFirstDropDown> dropDowns_{};
+    std::array<QCheckBox*, codec::kEquippedMarks> equippedBoxes_{};
     bool shownBefore_ = false;
 };

@@ -27,14 +27,16 @@ constexpr auto Index(CharacterText field) { return static_cast<std::size_t>(fiel
 } // namespace
 
 CharacterPanel::CharacterPanel(const ui::Form& form, const frmSpellsandEquipment& equipment)
-    : form_(form), equipment_(equipment) {}
-
-QWidget* CharacterPanel::control(CharacterText field) const {
-    if (Index(field) < kMainWindowControls.size()) {
-        return form_.widget(QString::fromLatin1(kMainWindowControls[Index(field)]));
+    : equipment_(equipment) {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const auto field = static_cast<CharacterText>(i);
+        controls_[i] = i < kMainWindowControls.size()
+                           ? form.widget(QString::fromLatin1(kMainWindowControls[i]))
+                           : equipment.dropDown(field);
     }
-    return equipment_.dropDown(field);
 }
+
+QWidget* CharacterPanel::control(CharacterText field) const { return controls_.at(Index(field)); }
 
 void CharacterPanel::show(const codec::CharacterFields& fields) const {
     auto setTexts = [&](CharacterText first, CharacterText last) {

@@ -6,6 +6,8 @@
 
 #include "codec/fields.h"
 
+#include <array>
+
 class QWidget;
 class frmSpellsandEquipment;
 
@@ -25,6 +27,6 @@ public:
     QWidget* control(codec::CharacterText field) const;
 
 private:
-    const ui::Form& form_;
     const frmSpellsandEquipment& equipment_;
+    std::array<QWidget*, codec::kCharacterTextCount> controls_{};
 };

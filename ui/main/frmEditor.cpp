@@ -65,19 +65,30 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     checks_ = new FieldChecks(form_, messages_, this);
     inventory_ = new InventoryPanel(form_, this);
 
-    // The spells and equipment window lives, hidden or shown, from here to the end of the
-    // program, with its lists filled before any character is written into it.
-    equipment_ = new frmSpellsandEquipment(this);
-    character_ = std::make_unique<CharacterPanel>(form_, *equipment_);
     sure_ = new frmSure(this);
 
     connect(form_.get<QPushButton>(QStringLiteral("cmdSpellsandEquipment")), &QPushButton::clicked,
-            equipment_, &frmSpellsandEquipment::present);
+            this, [this] { spellsAndEquipment()->present(); });
     connect(sure_, &frmSure::saveAndEnd, this, &frmEditor::frmSure_Yes);
     connect(sure_, &frmSure::end, this, &frmEditor::endProgram);
 }
 
 frmEditor::~frmEditor() = default;
+
+frmSpellsandEquipment* frmEditor::spellsAndEquipment() {
+    // Built when first needed rather than at start-up, where its 32 drop-downs would make up
+    // half the time to the first window.
+    if (!equipment_) {
+        equipment_ = new frmSpellsandEquipment(this);
+        character_ = std::make_unique<CharacterPanel>(form_, *equipment_);
+    }
+    return equipment_;
+}
+
+CharacterPanel& frmEditor::characterPanel() {
+    spellsAndEquipment();
+    return *character_;
+}
 
 QAction* frmEditor::addItem(QMenu* menu, const char* name, const QString& caption) {
     QAction* item = menu->addAction(caption);
@@ -256,13 +267,13 @@ void frmEditor::encodeShownView() {
 }
 
 void frmEditor::EncodeCharacter(int character) {
-    codec::CharacterFields fields = character_->fields();
+    codec::CharacterFields fields = characterPanel().fields();
     codec::EncodeCharacter(fields, document_.character(character));
-    character_->setName(fields[codec::CharacterText::Name]);
+    characterPanel().setName(fields[codec::CharacterText::Name]);
 }
 
 void frmEditor::DecodeCharacter(int character) {
-    character_->show(codec::DecodeCharacter(document_.character(character)));
+    characterPanel().show(codec::DecodeCharacter(document_.character(character)));
 }
 
 void frmEditor::showCharacter(int character) {
@@ -291,7 +302,9 @@ bool frmEditor::saveDocument() {
 void frmEditor::endProgram() {
     ending_ = true;
     sure_->hide();
-    equipment_->hide();
+    if (equipment_) {
+        equipment_->hide();
+    }
     close();
     emit programEnded();
 }

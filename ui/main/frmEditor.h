@@ -40,7 +40,9 @@ public:
     QWidget* control(const QString& name) const { return form_.widget(name); }
     // The View menu's indexed group, 1 to 6 (5 is the separator).
     QAction* viewItem(int index) const { return mnuViewCHR.at(static_cast<std::size_t>(index)); }
-    frmSpellsandEquipment* spellsAndEquipment() const { return equipment_; }
+    // Created, hidden and with its lists filled, on first use: the first character shown or the
+    // first press of its button. From then on it lives as long as this window.
+    frmSpellsandEquipment* spellsAndEquipment();
     frmSure* savePrompt() const { return sure_; }
     // How Save writes each range; the default is the real write. Tests make it fail part way.
     void setRangeWrite(codec::RangeWrite write) { rangeWrite_ = std::move(write); }
@@ -84,7 +86,9 @@ private:
     ui::UserMessages& messages_;
     ui::FileChooser& files_;
     ui::Form form_;
-    frmSpellsandEquipment* equipment_;
+    CharacterPanel& characterPanel();
+
+    frmSpellsandEquipment* equipment_ = nullptr;
     frmSure* sure_;
     std::unique_ptr<CharacterPanel> character_;
     InventoryPanel* inventory_;
