@@ -52,7 +52,7 @@ struct Session {
     ui::SpinBar* bar(const char* name) const {
         return qobject_cast<ui::SpinBar*>(editor.control(QString::fromLatin1(name)));
     }
-    ui::ComboBox* equipment(const char* name) const {
+    ui::ComboBox* equipment(const char* name) {
         return editor.spellsAndEquipment()->findChild<ui::ComboBox*>(QString::fromLatin1(name));
     }
     QWidget* panel(const char* name) const { return editor.control(QString::fromLatin1(name)); }
