@@ -42,6 +42,50 @@ install: build
 package: build
 	cmake --build $(BUILD) --target package
 
+# The whole project again with AddressSanitizer (leak checks included) and UBSan, every test run
+# in that tree. Qt itself is not instrumented; it reports no leaks, so nothing is suppressed.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1
+
+.PHONY: test-sanitize fuzz fuzz-deps fuzz-merge
+
+$(SANITIZE_BUILD)/build.ninja: | deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEDIT_SANITIZE=ON
+
+test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# libFuzzer over the codec for FUZZ_SECONDS, from the committed corpus in fuzz/corpus. What it
+# finds goes to $(FUZZ_BUILD)/corpus, crashes to $(FUZZ_BUILD)/crash-*; `make fuzz-merge`
+# keeps of it, beside the seeds (fuzz/make_seeds.py), only what adds coverage to fuzz/corpus.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_FLAGS ?=
+FUZZER := $(FUZZ_BUILD)/fuzz/fuzz_savestate
+
+fuzz-deps:
+	@scripts/install-deps fuzz
+
+$(FUZZ_BUILD)/build.ninja: | fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DORVEDIT_FUZZ=ON -DORVEDIT_CODEC_ONLY=ON -DBUILD_TESTING=OFF
+
+fuzz: fuzz-deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZER) -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -fork=$(FUZZ_JOBS) \
+	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus fuzz/corpus
+
+fuzz-merge: fuzz-deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	rm -rf $(FUZZ_BUILD)/merged && mkdir -p $(FUZZ_BUILD)/merged $(FUZZ_BUILD)/corpus
+	cp fuzz/corpus/seed-* $(FUZZ_BUILD)/merged/  # the hand-made seeds stay, under their names
+	$(FUZZER) -merge=1 -max_len=4096 $(FUZZ_BUILD)/merged fuzz/corpus $(FUZZ_BUILD)/corpus
+	rm -f fuzz/corpus/* && cp $(FUZZ_BUILD)/merged/* fuzz/corpus/
+
 # Renders the committed PNG icons again after the SVG changes; the build itself never renders.
 icons: deps
 	for n in $(ICON_SIZES); do \
