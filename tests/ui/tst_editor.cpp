@@ -24,68 +24,9 @@
 #include <QTimer>
 
 using uitest::Savestate;
+using uitest::Session;
 
 namespace {
-
-// One editor over one generated savestate, with the message boxes and the open-file dialog
-// answered by the test.
-struct Session {
-    explicit Session(const QByteArray& bytes = Savestate().bytes)
-        : editor(messages, chooser), ended(&editor, &frmEditor::programEnded) {
-        path = uitest::WriteFile(dir, QStringLiteral("party.sav"), bytes);
-        original = bytes;
-        editor.show();
-    }
-
-    bool open(const QString& file) {
-        chooser.answers << file;
-        return uitest::Choose(editor, "mnuFile", "mnuFileOpen");
-    }
-    bool open() { return open(path); }
-    bool view(int index) { return uitest::Choose(editor, "mnuView", editor.viewItem(index)); }
-    bool save() { return uitest::Choose(editor, "mnuFile", "mnuFileSave"); }
-    bool exit() { return uitest::Choose(editor, "mnuFile", "mnuFileExit"); }
-
-    QLineEdit* text(const char* name) const {
-        return qobject_cast<QLineEdit*>(editor.control(QString::fromLatin1(name)));
-    }
-    ui::SpinBar* bar(const char* name) const {
-        return qobject_cast<ui::SpinBar*>(editor.control(QString::fromLatin1(name)));
-    }
-    ui::ComboBox* equipment(const char* name) {
-        return editor.spellsAndEquipment()->findChild<ui::ComboBox*>(QString::fromLatin1(name));
-    }
-    QWidget* panel(const char* name) const { return editor.control(QString::fromLatin1(name)); }
-
-    // Replaces a field's text by typing, as a user does after selecting it all.
-    void type(const char* name, const QString& keys) const {
-        QLineEdit* field = text(name);
-        field->selectAll();
-        if (keys.isEmpty()) {
-            QTest::keyClick(field, Qt::Key_Delete);
-        } else {
-            QTest::keyClicks(field, keys);
-        }
-    }
-
-    QByteArray file() const { return uitest::ReadFile(path); }
-    int markedView() const {
-        for (int index : {1, 2, 3, 4, frmEditor::kInventoryView}) {
-            if (editor.viewItem(index)->isChecked()) {
-                return index;
-            }
-        }
-        return 0;
-    }
-
-    QTemporaryDir dir;
-    uitest::RecordingMessages messages;
-    uitest::ScriptedChooser chooser;
-    frmEditor editor;
-    QSignalSpy ended;
-    QString path;
-    QByteArray original;
-};
 
 // The file as it should be: the original with the given bytes replaced.
 QByteArray Expected(QByteArray bytes, std::initializer_list<std::pair<int, QByteArray>> changes) {
@@ -177,8 +118,6 @@ private slots:
     void refusedOpenChangesNothing();
     void cancelledOpenKeepsTheOpenFile();
     void openingAnotherFileShowsTheMarkedCharacterFromIt();
-    void refusedSaveKeepsEveryEdit_data();
-    void refusedSaveKeepsEveryEdit();
 
     void aboutIsModalAndChangesNothing();
 };
@@ -761,43 +700,6 @@ void EditorTest::openingAnotherFileShowsTheMarkedCharacterFromIt() {
     QCOMPARE(uitest::ReadFile(other),
              Expected(second, {{Savestate::magic(3), ClearedSpells(second, 3)}}));
     QCOMPARE(s.file(), s.original);
-}
-
-void EditorTest::refusedSaveKeepsEveryEdit_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("removed") << "removed";
-    QTest::newRow("directory") << "directory";
-    QTest::newRow("truncated") << "truncated";
-}
-
-void EditorTest::refusedSaveKeepsEveryEdit() {
-    QFETCH(QString, kind);
-    Session s;
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    s.type("txtStrength", QStringLiteral("42"));
-    QVERIFY(QFile::remove(s.path));
-    if (kind == QLatin1String("directory")) {
-        QVERIFY(QDir(s.dir.path()).mkdir(QStringLiteral("party.sav")));
-    } else if (kind == QLatin1String("truncated")) {
-        uitest::WriteFile(s.dir, QStringLiteral("party.sav"), s.original.left(1000));
-    }
-    QVERIFY(s.save());
-    QCOMPARE(s.messages.take().size(), 1);
-    QCOMPARE(QFile::exists(s.path), kind != QLatin1String("removed"));
-    if (kind == QLatin1String("truncated")) {
-        QCOMPARE(s.file(), s.original.left(1000));
-    }
-    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("42"));
-
-    // Put right, the next Save writes the kept edit.
-    if (kind == QLatin1String("directory")) {
-        QVERIFY(QDir(s.dir.path()).rmdir(QStringLiteral("party.sav")));
-    }
-    uitest::WriteFile(s.dir, QStringLiteral("party.sav"), s.original);
-    QVERIFY(s.save());
-    QVERIFY(s.messages.shown.isEmpty());
-    QCOMPARE(s.file().at(Savestate::record(1) + 16), char(42));
 }
 
 void EditorTest::aboutIsModalAndChangesNothing() {
