@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-
 #include <cstdio>
 #include <sys/resource.h>
 

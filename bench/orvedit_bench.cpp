@@ -2,11 +2,10 @@
 // with medians over many rounds. Run it through `make bench`; it is not a test and asserts
 // nothing but that every side did the work it was meant to do.
 
-#include "measure.h"
-
 #include "codec/character.h"
 #include "codec/document.h"
 #include "codec/savestatefile.h"
+#include "measure.h"
 #include "testsupport.h"
 #include "ui/main/frmEditor.h"
 
@@ -18,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -81,7 +79,9 @@ struct Row {
 
 std::vector<Row> rows;
 
-const char* Verdict(bool pass) { return pass ? "PASS" : "MISS"; }
+const char* Verdict(bool pass) {
+    return pass ? "PASS" : "MISS";
+}
 
 // The document of a generated savestate image, filled the way the reader fills it.
 codec::Savestate DocumentOf(const QByteArray& image) {
@@ -253,8 +253,8 @@ void ViewSwitch() {
             "the bare widgets do not show Character 2");
     Require(messages.shown.isEmpty(), "a field check showed a message during the switches");
 
-    const std::string verdict = std::string("ratio ") + Verdict(c.ratio() < 2.0) + ", time " +
-                                Verdict(c.subjectNs < 1e6);
+    const std::string verdict =
+        std::string("ratio ") + Verdict(c.ratio() < 2.0) + ", time " + Verdict(c.subjectNs < 1e6);
     rows.push_back({"2 view switch Char 1<->2 vs bare setText", Duration(c.subjectNs),
                     Duration(c.baselineNs), c.ratio(), "< 2, < 1 ms", verdict});
 }
@@ -384,8 +384,8 @@ std::optional<Startup> RunChild(const std::string& program) {
     Startup result{};
     const std::size_t line = text.find("startup_us=");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos ||
-        std::sscanf(text.c_str() + line, "startup_us=%lf peak_rss_kb=%ld vm_hwm_kb=%ld",
-                    &result.us, &result.rssKb, &result.hwmKb) != 3) {
+        std::sscanf(text.c_str() + line, "startup_us=%lf peak_rss_kb=%ld vm_hwm_kb=%ld", &result.us,
+                    &result.rssKb, &result.hwmKb) != 3) {
         std::fprintf(stderr, "bench: %s failed:\n%s\n", program.c_str(), text.c_str());
         return std::nullopt;
     }
@@ -393,7 +393,8 @@ std::optional<Startup> RunChild(const std::string& program) {
 }
 
 void StartUp() {
-    const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::filesystem::path here =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string editor = (here / "startup_editor").string();
     const std::string bare = (here / "startup_bare").string();
     constexpr int kRuns = 31;
@@ -482,8 +483,8 @@ int main(int argc, char* argv[]) {
         StartUp();
     }
 
-    std::printf("\n%-44s %12s %12s %9s  %-14s %s\n", "measurement", "subject", "baseline",
-                "ratio", "target", "verdict");
+    std::printf("\n%-44s %12s %12s %9s  %-14s %s\n", "measurement", "subject", "baseline", "ratio",
+                "target", "verdict");
     for (const Row& row : rows) {
         std::printf("%-44s %12s %12s %9.2f  %-14s %s\n", row.what.c_str(), row.subject.c_str(),
                     row.baseline.c_str(), row.ratio, row.target.c_str(), row.verdict.c_str());

@@ -11,6 +11,7 @@
 
 namespace codec {
 
+// clang-format off
 enum class CharacterText : std::uint8_t {
     Name,
     Class,
@@ -33,6 +34,7 @@ enum class CharacterText : std::uint8_t {
     S51, S52, S53, S61, S62, S63, S71, S72, S73, S81, S82, S83,
     Count
 };
+// clang-format on
 
 inline constexpr std::size_t kCharacterTextCount = static_cast<std::size_t>(CharacterText::Count);
 inline constexpr std::size_t kSlotCount = 4;
@@ -43,18 +45,30 @@ inline constexpr std::size_t kSpellsPerLevel = 3;
 constexpr CharacterText operator+(CharacterText first, std::size_t step) {
     return static_cast<CharacterText>(static_cast<std::size_t>(first) + step);
 }
-constexpr CharacterText MagicCurrent(std::size_t level) { return CharacterText::M1c + (level - 1); }
-constexpr CharacterText MagicMaximum(std::size_t level) { return CharacterText::M1m + (level - 1); }
-constexpr CharacterText WeaponSlot(std::size_t slot) { return CharacterText::WS1 + (slot - 1); }
-constexpr CharacterText ArmourSlot(std::size_t slot) { return CharacterText::AS1 + (slot - 1); }
+constexpr CharacterText MagicCurrent(std::size_t level) {
+    return CharacterText::M1c + (level - 1);
+}
+constexpr CharacterText MagicMaximum(std::size_t level) {
+    return CharacterText::M1m + (level - 1);
+}
+constexpr CharacterText WeaponSlot(std::size_t slot) {
+    return CharacterText::WS1 + (slot - 1);
+}
+constexpr CharacterText ArmourSlot(std::size_t slot) {
+    return CharacterText::AS1 + (slot - 1);
+}
 constexpr CharacterText Spell(std::size_t level, std::size_t slot) {
     return CharacterText::S11 + ((level - 1) * kSpellsPerLevel + (slot - 1));
 }
 
 // Equipped marks: weapon slots 1-4, then armour slots 1-4.
 inline constexpr std::size_t kEquippedMarks = 2 * kSlotCount;
-constexpr std::size_t WeaponMark(std::size_t slot) { return slot - 1; }
-constexpr std::size_t ArmourMark(std::size_t slot) { return kSlotCount + slot - 1; }
+constexpr std::size_t WeaponMark(std::size_t slot) {
+    return slot - 1;
+}
+constexpr std::size_t ArmourMark(std::size_t slot) {
+    return kSlotCount + slot - 1;
+}
 
 struct CharacterFields {
     std::array<std::string, kCharacterTextCount> text;
@@ -67,16 +81,27 @@ struct CharacterFields {
     bool operator==(const CharacterFields&) const = default;
 };
 
-enum class InventoryText : std::uint8_t { Money, Tent, Cabin, House, Healptn, Pureptn, Softptn, Count };
+enum class InventoryText : std::uint8_t {
+    Money,
+    Tent,
+    Cabin,
+    House,
+    Healptn,
+    Pureptn,
+    Softptn,
+    Count
+};
 inline constexpr std::size_t kInventoryTextCount = static_cast<std::size_t>(InventoryText::Count);
 
 // The 21 owned-or-missing items in the order of their bytes: 17 key items, then 4 orbs.
+// clang-format off
 enum class InventoryItem : std::uint8_t {
     Lute, Crown, Crystal, Herb, Key, TNT, Adamant, Slab, Ruby,
     Rod, Floater, Chime, Tail, Cube, Bottle, Oxyale, Canoe,
     ULOrb, UROrb, LLOrb, LROrb,
     Count
 };
+// clang-format on
 inline constexpr std::size_t kInventoryItemCount = static_cast<std::size_t>(InventoryItem::Count);
 
 struct InventoryFields {

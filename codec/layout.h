@@ -76,8 +76,11 @@ inline constexpr std::array<BufferSpec, static_cast<std::size_t>(CharacterBuffer
 // six consumable counts in InventoryText order.
 inline constexpr std::size_t kInventoryBufferCount = 1 + kInventoryItemCount + 6;
 inline constexpr std::size_t kMoneyBuffer = 0;
-constexpr std::size_t ItemBuffer(InventoryItem item) { return 1 + static_cast<std::size_t>(item); }
+constexpr std::size_t ItemBuffer(InventoryItem item) {
+    return 1 + static_cast<std::size_t>(item);
+}
 
+// clang-format off
 inline constexpr std::array<BufferSpec, kInventoryBufferCount> kInventoryBuffers{{
     {"MoneyBytes", Region::Inventory, 28, 3},
     {"lblLute", Region::Inventory, 33, 1},
@@ -108,6 +111,7 @@ inline constexpr std::array<BufferSpec, kInventoryBufferCount> kInventoryBuffers
     {"txtPureptn", Region::Inventory, 58, 1},
     {"txtSoftptn", Region::Inventory, 59, 1},
 }};
+// clang-format on
 
 // How a shown number sits inside a buffer: `width` little-endian bytes from byte `index`
 // (0-based), shown as the stored value plus `bias` (a level is stored as level - 1).
@@ -124,6 +128,7 @@ struct CharacterNumber {
 };
 
 // Every number field of a character, in decoding order.
+// clang-format off
 inline constexpr std::array<CharacterNumber, 26> kCharacterNumbers{{
     {CharacterText::Level, CharacterBuffer::LevelCode, {0, 1, 1}},
     {CharacterText::Experience, CharacterBuffer::ExperienceBytes, {0, 3, 0}},
@@ -152,6 +157,7 @@ inline constexpr std::array<CharacterNumber, 26> kCharacterNumbers{{
     {MagicMaximum(7), CharacterBuffer::MagicPointBytes, {14, 1, 0}},
     {MagicMaximum(8), CharacterBuffer::MagicPointBytes, {15, 1, 0}},
 }};
+// clang-format on
 
 // Weapon and armour slot bytes: bits 0-6 the item code, bit 7 the equipped mark.
 inline constexpr std::uint8_t kEquippedBit = 0x80;
@@ -159,14 +165,19 @@ inline constexpr std::uint8_t kItemCodeMask = 0x7F;
 
 // Spell level l occupies bytes 4(l-1) .. 4(l-1)+3 of SpellBytes: three spell codes, then a byte
 // the editor never shows and always stores as 0.
-constexpr std::size_t SpellByte(std::size_t level, std::size_t slot) { return 4 * (level - 1) + (slot - 1); }
-constexpr std::size_t SpellFillerByte(std::size_t level) { return 4 * (level - 1) + 3; }
+constexpr std::size_t SpellByte(std::size_t level, std::size_t slot) {
+    return 4 * (level - 1) + (slot - 1);
+}
+constexpr std::size_t SpellFillerByte(std::size_t level) {
+    return 4 * (level - 1) + 3;
+}
 
 struct InventoryNumber {
     InventoryText field;
     std::size_t buffer; // index into kInventoryBuffers
 };
 
+// clang-format off
 inline constexpr std::array<InventoryNumber, kInventoryTextCount> kInventoryNumbers{{
     {InventoryText::Money, kMoneyBuffer},
     {InventoryText::Tent, 22},
@@ -176,5 +187,6 @@ inline constexpr std::array<InventoryNumber, kInventoryTextCount> kInventoryNumb
     {InventoryText::Pureptn, 26},
     {InventoryText::Softptn, 27},
 }};
+// clang-format on
 
 } // namespace codec

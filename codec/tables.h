@@ -13,10 +13,10 @@ namespace codec {
 
 using Table = std::span<const std::string_view>;
 
-Table ClassTable();     // 12 rows
-Table ConditionTable(); // 4 rows
-Table WeaponTable();    // 41 rows, 0 = "*Empty*"
-Table ArmourTable();    // 41 rows, 0 = "*Empty*"
+Table ClassTable();          // 12 rows
+Table ConditionTable();      // 4 rows
+Table WeaponTable();         // 41 rows, 0 = "*Empty*"
+Table ArmourTable();         // 41 rows, 0 = "*Empty*"
 Table SpellTable(int level); // level 1-8, 9 rows each, 0 = "*NONE*"
 
 // The text of a code; a code without a row shows as "?" and its decimal value, so it can be

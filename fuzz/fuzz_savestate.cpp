@@ -352,45 +352,50 @@ void CheckSavestateRun(FuzzedDataProvider& in) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-
-// Up to 15 integer and 10 fraction digits, optional sign, nothing else: a text strtod reads to
-// the same double without any rounding choice of its own.
-bool IsPlainDecimal(const std::string& text) {
-    std::size_t pos = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-    std::size_t digits = 0;
-    for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-        ++digits;
-    }
-    if (digits == 0 || digits > 15) {
-        return false;
-    }
-    if (pos < text.size() && text[pos] == '.') {
-        std::size_t fraction = 0;
-        for (++pos; pos < text.size() && IsDigit(text[pos]); ++pos) {
-            ++fraction;
-        }
-        if (fraction > 10) {
-            return false;
-        }
-    }
-    return pos == text.size();
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
+// The number a field text stands for, read another way: the leading blanks, sign, digits, point
+// and fraction, blanks dropped, handed to strtod. 0 when the text starts with no number.
+double ReferenceNumber(const std::string& text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos])) {
+        ++pos;
+    }
+    std::string number;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        number += text[pos++];
+    }
+    bool digits = false;
+    const auto takeDigits = [&] {
+        for (; pos < text.size() && (IsDigit(text[pos]) || IsBlank(text[pos])); ++pos) {
+            if (IsDigit(text[pos])) {
+                number += text[pos];
+                digits = true;
+            }
+        }
+    };
+    number += '0';
+    takeDigits();
+    if (pos < text.size() && text[pos] == '.') {
+        number += text[pos++];
+        takeDigits();
+    }
+    return digits ? std::strtod(number.c_str(), nullptr) : 0.0;
+}
+
+// What gets stored is what the number at the start of the text gives, for every byte width.
 void CheckNumberText(FuzzedDataProvider& in, const std::string& text) {
     const double value = codec::TextToNumber(text);
     Check(!std::isnan(value), "TextToNumber gave NaN");
-    Check(codec::TextToNumber(text + "x") == value, "a letter after the text changed its number");
-    Check(codec::TextToNumber(" \t" + text) == value, "leading blanks changed the number");
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos || text[first] != '-') {
-        Check(!(value < 0), "a text without a minus sign gave a negative number");
-    }
-    if (IsPlainDecimal(text)) {
-        Check(value == std::strtod(text.c_str(), nullptr),
-              "a plain decimal reads differently from strtod");
-    }
+    const double reference = ReferenceNumber(text);
     const auto maximum = in.ConsumeIntegral<std::uint32_t>();
-    Check(codec::StoredValue(value, maximum) <= maximum, "StoredValue passed its maximum");
+    for (std::uint32_t limit : {255u, 65535u, 16777215u, maximum}) {
+        Check(codec::StoredValue(value, limit) == codec::StoredValue(reference, limit),
+              "a text is stored as another number than the one it starts with");
+        Check(codec::StoredValue(value, limit) <= limit, "StoredValue passed its maximum");
+    }
     const auto shown = in.ConsumeIntegral<std::uint32_t>();
     Check(codec::TextToNumber(codec::NumberText(shown)) == shown,
           "a shown number reads back differently");

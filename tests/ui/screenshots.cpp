@@ -28,7 +28,8 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     uitest::RecordingMessages messages;
     uitest::ScriptedChooser chooser;
-    chooser.answers << uitest::WriteFile(dir, QStringLiteral("party.sav"), uitest::Savestate().bytes);
+    chooser.answers << uitest::WriteFile(dir, QStringLiteral("party.sav"),
+                                         uitest::Savestate().bytes);
 
     frmEditor editor(messages, chooser);
     editor.show();

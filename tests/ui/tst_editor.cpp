@@ -69,7 +69,8 @@ void ClickArrow(ui::SpinBar* bar, QStyle::SubControl arrow) {
 }
 
 // Answers the next modal dialog once it is up.
-template <typename Fn> void WhenModal(Fn answer) {
+template <typename Fn>
+void WhenModal(Fn answer) {
     QTimer::singleShot(0, [answer] {
         QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
         answer(QApplication::activeModalWidget());
@@ -128,8 +129,8 @@ void EditorTest::startsWithNoFileAndDisabledItems() {
     QVERIFY(!s.panel("fraInventory")->isVisible());
     QCOMPARE(s.markedView(), 0);
     for (const char* item : {"mnuFileSave", "mnuFileClose"}) {
-        QVERIFY2(!uitest::EnabledWhenOpened(s.editor, "mnuFile",
-                                            s.editor.findChild<QAction*>(QString::fromLatin1(item))),
+        QVERIFY2(!uitest::EnabledWhenOpened(
+                     s.editor, "mnuFile", s.editor.findChild<QAction*>(QString::fromLatin1(item))),
                  item);
     }
     for (int index : {1, 2, 3, 4, frmEditor::kInventoryView}) {
@@ -375,7 +376,8 @@ void EditorTest::typingPastTheLimitDigitByDigit() {
     QVERIFY(s.messages.shown.isEmpty());
     QCOMPARE(s.bar("vsbAgility")->number(), 15);
     QTest::keyClick(s.text("txtAgility"), Qt::Key_0);
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The greatest amount of agility is 99")});
+    QCOMPARE(s.messages.take(),
+             QStringList{QStringLiteral("The greatest amount of agility is 99")});
     QCOMPARE(s.text("txtAgility")->text(), QStringLiteral("99"));
     QCOMPARE(s.bar("vsbAgility")->number(), 99);
 }
@@ -450,8 +452,8 @@ void EditorTest::longNamesAreCutToFourCharacters() {
     QVERIFY(s.view(1));
     s.text("txtName")->selectAll();
     s.text("txtName")->insert(QStringLiteral("Abcdefg")); // a paste
-    QCOMPARE(s.messages.take(),
-             QStringList{QStringLiteral("The character names can be a maximum of 4 letters only.")});
+    QCOMPARE(s.messages.take(), QStringList{QStringLiteral(
+                                    "The character names can be a maximum of 4 letters only.")});
     QCOMPARE(s.text("txtName")->text(), QStringLiteral("Abcd"));
     s.type("txtName", QStringLiteral("Wxyz!"));
     QCOMPARE(s.messages.take().size(), 1);
@@ -517,10 +519,11 @@ void EditorTest::valuesBeyondLimitsShowTheirMessagesWhileDecoding() {
     QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The maximum is 999935")});
     QCOMPARE(s.text("txtMoney")->text(), QStringLiteral("999935"));
     QVERIFY(s.view(2));
-    QCOMPARE(s.messages.take(), (QStringList{QStringLiteral("The highest possible level is 50"),
-                                             QStringLiteral("The greatest amount of strength is 99"),
-                                             QStringLiteral("The maximum current HP is 999"),
-                                             QStringLiteral("The lowest possible maximum HP is 1")}));
+    QCOMPARE(s.messages.take(),
+             (QStringList{QStringLiteral("The highest possible level is 50"),
+                          QStringLiteral("The greatest amount of strength is 99"),
+                          QStringLiteral("The maximum current HP is 999"),
+                          QStringLiteral("The lowest possible maximum HP is 1")}));
     QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("50"));
     QCOMPARE(s.bar("vsbLevel")->number(), 50);
     QCOMPARE(s.text("txtHPc")->text(), QStringLiteral("999"));

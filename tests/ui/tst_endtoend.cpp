@@ -21,7 +21,8 @@ using uitest::Savestate;
 namespace {
 
 // Runs `answer` on the modal dialog of type T as soon as it is up.
-template <typename T, typename Fn> void AnswerModal(Fn answer) {
+template <typename T, typename Fn>
+void AnswerModal(Fn answer) {
     QTimer::singleShot(0, [answer] {
         T* dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr);
@@ -55,7 +56,8 @@ void EndToEndTest::openThroughTheFileDialogEditAndSave() {
         dialogTitle = dialog->windowTitle();
         dialogFilters = dialog->nameFilters();
         dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept() checks the name, as Open does
+        static_cast<QDialog*>(dialog)
+            ->accept(); // QFileDialog::accept() checks the name, as Open does
     });
     QVERIFY(uitest::Choose(editor, "mnuFile", "mnuFileOpen"));
     QCOMPARE(dialogTitle, QStringLiteral("Choose a ORV savestate to edit."));

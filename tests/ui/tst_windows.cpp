@@ -6,7 +6,6 @@
 // so a slip in either shows up as a difference.
 
 #include "testsupport.h"
-
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
@@ -31,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -56,6 +54,7 @@ struct Control {
     int left, top, width, height; // twips
 };
 
+// clang-format off
 constexpr Control kControls[] = {
     // The main window.
     {"frmEditor", "frmEditor", K::Window, nullptr, "Orvane Savestate Editor", 396, 1020, 8316, 5412},
@@ -273,50 +272,66 @@ constexpr Control kControls[] = {
     {"frmAbout", "Label5", K::Label, "Frame1", nullptr, 480, 1680, 2892, 252},
     {"frmAbout", "OK", K::Button, nullptr, "OK", 1440, 2280, 1212, 372},
 };
+// clang-format on
 
 const char* ClassName(K kind) {
     switch (kind) {
-    case K::Window: return nullptr;
-    case K::Frame: return "QGroupBox";
-    case K::Label: return "QLabel";
-    case K::ItemLabel: return "ui::ItemLabel";
-    case K::TextBox: return "QLineEdit";
-    case K::DropDown: return "ui::ComboBox";
-    case K::ScrollBar: return "ui::SpinBar";
-    case K::CheckBox: return "QCheckBox";
-    case K::Button: return "QPushButton";
+    case K::Window:
+        return nullptr;
+    case K::Frame:
+        return "QGroupBox";
+    case K::Label:
+        return "QLabel";
+    case K::ItemLabel:
+        return "ui::ItemLabel";
+    case K::TextBox:
+        return "QLineEdit";
+    case K::DropDown:
+        return "ui::ComboBox";
+    case K::ScrollBar:
+        return "ui::SpinBar";
+    case K::CheckBox:
+        return "QCheckBox";
+    case K::Button:
+        return "QPushButton";
     }
     return nullptr;
 }
 
 // 15 twips make one pixel; half a pixel rounds away from zero.
-int Px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int Px(int twips) {
+    return static_cast<int>(std::lround(twips / 15.0));
+}
 
 // --- The drop-down lists -----------------------------------------------------------------------
 
-const QStringList kClasses{"FIGHTER", "THIEF",  "Bl.BELT", "RedMAGE", "Wh.MAGE", "Bl.MAGE",
-                           "KNIGHT",  "NINJA",  "MASTER",  "RedWIZ",  "Wh.WIZ",  "Bl.WIZ"};
+const QStringList kClasses{"FIGHTER", "THIEF", "Bl.BELT", "RedMAGE", "Wh.MAGE", "Bl.MAGE",
+                           "KNIGHT",  "NINJA", "MASTER",  "RedWIZ",  "Wh.WIZ",  "Bl.WIZ"};
 const QStringList kConditions{"Normal", "Slain", "Stoned", "Poisoned"};
 const QStringList kWeapons{
-    "*Empty*",      "Wooden Nunchucks", "Small Knife",  "Wooden Staff", "Rapier",
-    "Iron Hammer",  "Short Sword",      "Hand Axe",     "Scimitar",     "Iron Nunchucks",
-    "Large Knife",  "Iron Staff",       "Sabre",        "Long Sword",   "Great Axe",
-    "Falchion",     "Silver Knife",     "Silver Sword", "Silver Hammer", "Silver Axe",
-    "Flame Sword",  "Ice Sword",        "Dragon Sword", "Giant Sword",  "Sun Sword",
-    "Coral Sword",  "Were Sword",       "Rune Sword",   "Power Staff",  "Light Axe",
-    "Heal Staff",   "Mage Staff",       "Defense",      "Wizard Staff", "Vorpal",
-    "CatClaw",      "Thor Hammer",      "Bane Sword",   "Katana",       "Xcalbur",
+    "*Empty*",     "Wooden Nunchucks", "Small Knife",  "Wooden Staff",  "Rapier",
+    "Iron Hammer", "Short Sword",      "Hand Axe",     "Scimitar",      "Iron Nunchucks",
+    "Large Knife", "Iron Staff",       "Sabre",        "Long Sword",    "Great Axe",
+    "Falchion",    "Silver Knife",     "Silver Sword", "Silver Hammer", "Silver Axe",
+    "Flame Sword", "Ice Sword",        "Dragon Sword", "Giant Sword",   "Sun Sword",
+    "Coral Sword", "Were Sword",       "Rune Sword",   "Power Staff",   "Light Axe",
+    "Heal Staff",  "Mage Staff",       "Defense",      "Wizard Staff",  "Vorpal",
+    "CatClaw",     "Thor Hammer",      "Bane Sword",   "Katana",        "Xcalbur",
     "Masmune"};
-const QStringList kArmour{
-    "*Empty*",         "Cloth",           "Wooden Armour",   "Chain Armour",  "Iron Armour",
-    "Steel Armour",    "Silver Armour",   "Flame Armour",    "Ice Armour",    "Opal Armour",
-    "Dragon Armour",   "Copper Bracelet", "Silver Bracelet", "Gold Bracelet", "Opal Bracelet",
-    "White Shirt",     "Black Shirt",     "Wooden Shield",   "Iron Shield",   "Silver Shield",
-    "Flame Shield",    "Ice Shield",      "Opal Shield",     "Aegis Shield",  "Buckler",
-    "ProCape",         "Cap",             "Wooden Helmet",   "Iron Helmet",   "Silver Helmet",
-    "Opal Helmet",     "Heal Helmet",     "Ribbon",          "Gloves",        "Copper Gauntlet",
-    "Iron Gauntlet",   "Silver Gauntlet", "Zeus Gauntlet",   "Power Gauntlet", "Opal Gauntlet",
-    "ProRing"};
+const QStringList kArmour{"*Empty*",         "Cloth",           "Wooden Armour",
+                          "Chain Armour",    "Iron Armour",     "Steel Armour",
+                          "Silver Armour",   "Flame Armour",    "Ice Armour",
+                          "Opal Armour",     "Dragon Armour",   "Copper Bracelet",
+                          "Silver Bracelet", "Gold Bracelet",   "Opal Bracelet",
+                          "White Shirt",     "Black Shirt",     "Wooden Shield",
+                          "Iron Shield",     "Silver Shield",   "Flame Shield",
+                          "Ice Shield",      "Opal Shield",     "Aegis Shield",
+                          "Buckler",         "ProCape",         "Cap",
+                          "Wooden Helmet",   "Iron Helmet",     "Silver Helmet",
+                          "Opal Helmet",     "Heal Helmet",     "Ribbon",
+                          "Gloves",          "Copper Gauntlet", "Iron Gauntlet",
+                          "Silver Gauntlet", "Zeus Gauntlet",   "Power Gauntlet",
+                          "Opal Gauntlet",   "ProRing"};
 // Spell lists by level; the three-letter spells keep their trailing blank.
 const QStringList kSpells[8]{
     {"*NONE*", "CURE", "HARM", "FOG ", "RUSE", "FIRE", "SLEP", "LOCK", "LIT "},
@@ -341,6 +356,7 @@ struct Bar {
 constexpr int kCharacterView = 1;
 constexpr int kInventoryView = frmEditor::kInventoryView;
 
+// clang-format off
 constexpr Bar kBars[] = {
     {"vsbLevel", "txtLevel", 1, 50, 1, kCharacterView},
     {"vsbStrength", "txtStrength", 0, 99, 99, kCharacterView},
@@ -373,26 +389,73 @@ constexpr Bar kBars[] = {
     {"vsbPureptn", "txtPureptn", 0, 99, 0, kInventoryView},
     {"vsbSoftptn", "txtSoftptn", 0, 99, 0, kInventoryView},
 };
+// clang-format on
 
 // --- Tab orders --------------------------------------------------------------------------------
 
-const QStringList kCharacterTabOrder{
-    "cmdSpellsandEquipment", "txtName", "cmbClass", "txtLevel", "vsbLevel", "txtExperience",
-    "txtExperienceNeeded", "txtStrength", "txtAgility", "txtIntelligence", "txtVitality", "txtLuck",
-    "vsbStrength", "vsbAgility", "vsbIntelligence", "vsbVitality", "vsbLuck", "cmbCondition",
-    "txtHPc", "txtHPm", "vsbHpc", "vsbHPm", "txtM1c", "vsbM1c", "txtM1m", "vsbM1m", "txtM2c",
-    "vsbM2c", "txtM4c", "vsbM4c", "txtM5m", "vsbM5m", "txtM5c", "vsbM5c", "txtM6m", "vsbM6m",
-    "txtM6c", "vsbM6c", "txtM7m", "vsbM7m", "txtM4m", "vsbM4m", "txtM8c", "txtM7c", "txtM8m",
-    "txtM3m", "txtM3c", "txtM2m", "vsbM8c", "vsbM3c", "vsbM7c", "vsbM8m", "vsbM3m", "vsbM2m"};
+const QStringList kCharacterTabOrder{"cmdSpellsandEquipment",
+                                     "txtName",
+                                     "cmbClass",
+                                     "txtLevel",
+                                     "vsbLevel",
+                                     "txtExperience",
+                                     "txtExperienceNeeded",
+                                     "txtStrength",
+                                     "txtAgility",
+                                     "txtIntelligence",
+                                     "txtVitality",
+                                     "txtLuck",
+                                     "vsbStrength",
+                                     "vsbAgility",
+                                     "vsbIntelligence",
+                                     "vsbVitality",
+                                     "vsbLuck",
+                                     "cmbCondition",
+                                     "txtHPc",
+                                     "txtHPm",
+                                     "vsbHpc",
+                                     "vsbHPm",
+                                     "txtM1c",
+                                     "vsbM1c",
+                                     "txtM1m",
+                                     "vsbM1m",
+                                     "txtM2c",
+                                     "vsbM2c",
+                                     "txtM4c",
+                                     "vsbM4c",
+                                     "txtM5m",
+                                     "vsbM5m",
+                                     "txtM5c",
+                                     "vsbM5c",
+                                     "txtM6m",
+                                     "vsbM6m",
+                                     "txtM6c",
+                                     "vsbM6c",
+                                     "txtM7m",
+                                     "vsbM7m",
+                                     "txtM4m",
+                                     "vsbM4m",
+                                     "txtM8c",
+                                     "txtM7c",
+                                     "txtM8m",
+                                     "txtM3m",
+                                     "txtM3c",
+                                     "txtM2m",
+                                     "vsbM8c",
+                                     "vsbM3c",
+                                     "vsbM7c",
+                                     "vsbM8m",
+                                     "vsbM3m",
+                                     "vsbM2m"};
 const QStringList kInventoryTabOrder{
-    "vsbHouse", "txtHouse", "vsbSoftptn", "vsbPureptn", "vsbHealptn", "vsbCabin", "vsbTent",
-    "txtSoftptn", "txtPureptn", "txtHealptn", "txtMoney", "txtTent", "txtCabin"};
+    "vsbHouse",   "txtHouse",   "vsbSoftptn", "vsbPureptn", "vsbHealptn", "vsbCabin", "vsbTent",
+    "txtSoftptn", "txtPureptn", "txtHealptn", "txtMoney",   "txtTent",    "txtCabin"};
 const QStringList kEquipmentTabOrder{
-    "cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2", "cmbAS3", "cmbAS4", "cmbS11",
-    "cmbS12", "cmbS13", "cmbS21", "cmbS22", "cmbS23", "cmbS31", "cmbS41", "cmbS51", "cmbS61",
+    "cmbWS1", "cmbWS2",   "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2", "cmbAS3", "cmbAS4", "cmbS11",
+    "cmbS12", "cmbS13",   "cmbS21", "cmbS22", "cmbS23", "cmbS31", "cmbS41", "cmbS51", "cmbS61",
     "cmbS71", "Command1", "cmbS81", "cmbS32", "cmbS42", "cmbS52", "cmbS62", "cmbS72", "cmbS82",
-    "cmbS33", "cmbS43", "cmbS53", "cmbS63", "cmbS73", "cmbS83", "chkWS1", "chkWS2", "chkWS3",
-    "chkWS4", "chkAS1", "chkAS2", "chkAS3", "chkAS4"};
+    "cmbS33", "cmbS43",   "cmbS53", "cmbS63", "cmbS73", "cmbS83", "chkWS1", "chkWS2", "chkWS3",
+    "chkWS4", "chkAS1",   "chkAS2", "chkAS3", "chkAS4"};
 const QStringList kSureTabOrder{"Command1", "Command2", "Command3"};
 
 // --- Helpers -----------------------------------------------------------------------------------
@@ -417,7 +480,8 @@ QList<QWidget*> ControlsNamed(QWidget* window, const QString& name) {
     return found;
 }
 
-template <typename T = QWidget> T* ControlIn(QWidget* window, const char* name) {
+template <typename T = QWidget>
+T* ControlIn(QWidget* window, const char* name) {
     const QList<QWidget*> found = ControlsNamed(window, QString::fromLatin1(name));
     return found.size() == 1 ? qobject_cast<T*>(found.first()) : nullptr;
 }
@@ -437,7 +501,8 @@ QString FocusName() {
     if (!focus) {
         return QStringLiteral("<no focus>");
     }
-    if (auto* box = qobject_cast<QComboBox*>(focus->parentWidget()); box && box->lineEdit() == focus) {
+    if (auto* box = qobject_cast<QComboBox*>(focus->parentWidget());
+        box && box->lineEdit() == focus) {
         focus = box;
     }
     return focus->objectName();
@@ -464,9 +529,13 @@ QStringList TabThrough(int count, bool forward) {
 }
 
 // The order a full round of Tab visits from the first control: the rest, then the first again.
-QStringList ForwardRound(const QStringList& order) { return order.mid(1) << order.first(); }
+QStringList ForwardRound(const QStringList& order) {
+    return order.mid(1) << order.first();
+}
 // A full round of Shift+Tab from the first control: the last, back down to the first.
-QStringList BackwardRound(const QStringList& order) { return {order.crbegin(), order.crend()}; }
+QStringList BackwardRound(const QStringList& order) {
+    return {order.crbegin(), order.crend()};
+}
 
 // Whether `window` itself has become the active window. (QTest::qWaitForWindowActive also counts
 // a window as active while the window it belongs to is, which the secondary windows do.)
@@ -567,10 +636,14 @@ private:
     std::unique_ptr<Document> document_;
 
     QWidget* window(const QString& name) const {
-        if (name == QLatin1String("frmEditor")) return startup_.get();
-        if (name == QLatin1String("frmSpellsandEquipment")) return startup_->spellsAndEquipment();
-        if (name == QLatin1String("frmSure")) return startup_->savePrompt();
-        if (name == QLatin1String("frmAbout")) return about_.get();
+        if (name == QLatin1String("frmEditor"))
+            return startup_.get();
+        if (name == QLatin1String("frmSpellsandEquipment"))
+            return startup_->spellsAndEquipment();
+        if (name == QLatin1String("frmSure"))
+            return startup_->savePrompt();
+        if (name == QLatin1String("frmAbout"))
+            return about_.get();
         return nullptr;
     }
 
@@ -676,15 +749,26 @@ void WindowsTest::controls() {
 
     QString caption;
     switch (want.kind) {
-    case K::Frame: caption = static_cast<QGroupBox*>(control)->title(); break;
+    case K::Frame:
+        caption = static_cast<QGroupBox*>(control)->title();
+        break;
     case K::Label:
-    case K::ItemLabel: caption = static_cast<QLabel*>(control)->text(); break;
-    case K::TextBox: caption = static_cast<QLineEdit*>(control)->text(); break;
-    case K::DropDown: caption = static_cast<QComboBox*>(control)->currentText(); break;
+    case K::ItemLabel:
+        caption = static_cast<QLabel*>(control)->text();
+        break;
+    case K::TextBox:
+        caption = static_cast<QLineEdit*>(control)->text();
+        break;
+    case K::DropDown:
+        caption = static_cast<QComboBox*>(control)->currentText();
+        break;
     case K::CheckBox:
-    case K::Button: caption = static_cast<QAbstractButton*>(control)->text(); break;
+    case K::Button:
+        caption = static_cast<QAbstractButton*>(control)->text();
+        break;
     case K::ScrollBar:
-    case K::Window: break;
+    case K::Window:
+        break;
     }
     if (want.kind != K::ScrollBar) {
         if (want.caption) {
@@ -722,7 +806,8 @@ void WindowsTest::windowPlaces() {
     if (name == QLatin1String("frmEditor")) {
         at = clientAt(doc.editor.get());
     } else if (name == QLatin1String("frmSpellsandEquipment")) {
-        QTest::mouseClick(doc.editor->control(QStringLiteral("cmdSpellsandEquipment")), Qt::LeftButton);
+        QTest::mouseClick(doc.editor->control(QStringLiteral("cmdSpellsandEquipment")),
+                          Qt::LeftButton);
         QVERIFY(WaitActive(doc.editor->spellsAndEquipment()));
         at = clientAt(doc.editor->spellsAndEquipment());
     } else if (name == QLatin1String("frmSure")) {
@@ -759,8 +844,8 @@ void WindowsTest::containersHoldOnlyTheirControls() {
             }
         }
         for (const QString& container : containers) {
-            QWidget* holder = container.isEmpty() ? ClientArea(owner)
-                                                  : ControlIn(owner, qPrintable(container));
+            QWidget* holder =
+                container.isEmpty() ? ClientArea(owner) : ControlIn(owner, qPrintable(container));
             QVERIFY2(holder, qPrintable(container));
             QStringList expected;
             for (const Control& want : kControls) {
@@ -806,7 +891,8 @@ void WindowsTest::appearance() {
     case K::ItemLabel: {
         auto* label = static_cast<QLabel*>(control);
         QCOMPARE(label->palette().color(QPalette::Window), grey);
-        const bool centred = qstrcmp(want.window, "frmSure") == 0 || qstrcmp(want.window, "frmAbout") == 0;
+        const bool centred =
+            qstrcmp(want.window, "frmSure") == 0 || qstrcmp(want.window, "frmAbout") == 0;
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
                  centred ? Qt::AlignHCenter : Qt::AlignLeft);
         QCOMPARE(label->frameShape(), QFrame::NoFrame);
@@ -841,9 +927,10 @@ void WindowsTest::windowBackgroundsAreGrey() {
     };
     for (const Spot& spot : spots) {
         const QImage image = ClientArea(window(QString::fromLatin1(spot.window)))->grab().toImage();
-        QVERIFY2(image.pixelColor(spot.at) == grey,
-                 qPrintable(QStringLiteral("%1 shows %2")
-                                .arg(QLatin1String(spot.window), image.pixelColor(spot.at).name())));
+        QVERIFY2(
+            image.pixelColor(spot.at) == grey,
+            qPrintable(QStringLiteral("%1 shows %2")
+                           .arg(QLatin1String(spot.window), image.pixelColor(spot.at).name())));
     }
     // At start the main window's client area is empty grey from corner to corner.
     const QImage client = startup_->centralWidget()->grab().toImage();
@@ -859,18 +946,12 @@ void WindowsTest::menuTree() {
         int index;           // the View group's index, 0 elsewhere
     };
     const Item items[] = {
-        {"mnuFile", "mnuFileOpen", "&Open", 0},
-        {"mnuFile", "mnuFileSave", "&Save", 0},
-        {"mnuFile", "mnuFileClose", "&Close", 0},
-        {"mnuFile", "mnuFileBlank", nullptr, 0},
-        {"mnuFile", "mnuFileExit", "E&xit", 0},
-        {"mnuView", "mnuViewCHR", "Character &1", 1},
-        {"mnuView", "mnuViewCHR", "Character &2", 2},
-        {"mnuView", "mnuViewCHR", "Character &3", 3},
-        {"mnuView", "mnuViewCHR", "Character &4", 4},
-        {"mnuView", "mnuViewCHR", nullptr, 5},
-        {"mnuView", "mnuViewCHR", "&Inventory", 6},
-        {"mnuHelp", "mnuHelpAbout", "&About", 0},
+        {"mnuFile", "mnuFileOpen", "&Open", 0},       {"mnuFile", "mnuFileSave", "&Save", 0},
+        {"mnuFile", "mnuFileClose", "&Close", 0},     {"mnuFile", "mnuFileBlank", nullptr, 0},
+        {"mnuFile", "mnuFileExit", "E&xit", 0},       {"mnuView", "mnuViewCHR", "Character &1", 1},
+        {"mnuView", "mnuViewCHR", "Character &2", 2}, {"mnuView", "mnuViewCHR", "Character &3", 3},
+        {"mnuView", "mnuViewCHR", "Character &4", 4}, {"mnuView", "mnuViewCHR", nullptr, 5},
+        {"mnuView", "mnuViewCHR", "&Inventory", 6},   {"mnuHelp", "mnuHelpAbout", "&About", 0},
     };
     const struct {
         const char* name;
@@ -939,7 +1020,9 @@ void WindowsTest::barRanges() {
     QCOMPARE(bar->focusPolicy(), Qt::StrongFocus);
 }
 
-void WindowsTest::barDirection_data() { barRanges_data(); }
+void WindowsTest::barDirection_data() {
+    barRanges_data();
+}
 
 void WindowsTest::barDirection() {
     QFETCH(int, row);
@@ -1006,8 +1089,10 @@ void WindowsTest::dropDownLists_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("cmbClass") << "frmEditor" << "cmbClass" << kClasses;
-    QTest::newRow("cmbCondition") << "frmEditor" << "cmbCondition" << kConditions;
+    QTest::newRow("cmbClass") << "frmEditor"
+                              << "cmbClass" << kClasses;
+    QTest::newRow("cmbCondition") << "frmEditor"
+                                  << "cmbCondition" << kConditions;
     for (int slot = 1; slot <= 4; ++slot) {
         const QString name = QStringLiteral("cmbWS%1").arg(slot);
         QTest::newRow(qPrintable(name)) << "frmSpellsandEquipment" << name << kWeapons;
@@ -1019,7 +1104,8 @@ void WindowsTest::dropDownLists_data() {
     for (int level = 1; level <= 8; ++level) {
         for (int slot = 1; slot <= 3; ++slot) {
             const QString name = QStringLiteral("cmbS%1%2").arg(level).arg(slot);
-            QTest::newRow(qPrintable(name)) << "frmSpellsandEquipment" << name << kSpells[level - 1];
+            QTest::newRow(qPrintable(name))
+                << "frmSpellsandEquipment" << name << kSpells[level - 1];
         }
     }
 }
@@ -1045,13 +1131,27 @@ void WindowsTest::typedTextIsKept_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("entries");
     // An entry in other letter case, an entry without its trailing blank, and texts of no entry.
-    QTest::newRow("spell in lower case") << "frmSpellsandEquipment" << "cmbS11" << "cure" << kSpells[0];
-    QTest::newRow("spell of another level") << "frmSpellsandEquipment" << "cmbS32" << "cure" << kSpells[2];
-    QTest::newRow("spell without its blank") << "frmSpellsandEquipment" << "cmbS21" << "ICE" << kSpells[1];
-    QTest::newRow("unknown weapon") << "frmSpellsandEquipment" << "cmbWS3" << "Wooden Sword" << kWeapons;
-    QTest::newRow("armour in lower case") << "frmSpellsandEquipment" << "cmbAS2" << "cap" << kArmour;
-    QTest::newRow("unknown class") << "frmEditor" << "cmbClass" << "WARRIOR" << kClasses;
-    QTest::newRow("condition in lower case") << "frmEditor" << "cmbCondition" << "poisoned" << kConditions;
+    QTest::newRow("spell in lower case") << "frmSpellsandEquipment"
+                                         << "cmbS11"
+                                         << "cure" << kSpells[0];
+    QTest::newRow("spell of another level") << "frmSpellsandEquipment"
+                                            << "cmbS32"
+                                            << "cure" << kSpells[2];
+    QTest::newRow("spell without its blank") << "frmSpellsandEquipment"
+                                             << "cmbS21"
+                                             << "ICE" << kSpells[1];
+    QTest::newRow("unknown weapon") << "frmSpellsandEquipment"
+                                    << "cmbWS3"
+                                    << "Wooden Sword" << kWeapons;
+    QTest::newRow("armour in lower case") << "frmSpellsandEquipment"
+                                          << "cmbAS2"
+                                          << "cap" << kArmour;
+    QTest::newRow("unknown class") << "frmEditor"
+                                   << "cmbClass"
+                                   << "WARRIOR" << kClasses;
+    QTest::newRow("condition in lower case") << "frmEditor"
+                                             << "cmbCondition"
+                                             << "poisoned" << kConditions;
 }
 
 void WindowsTest::typedTextIsKept() {
@@ -1153,7 +1253,8 @@ void WindowsTest::startUpState() {
     }
 
     // The spells and equipment window already exists, hidden, with its lists filled.
-    auto* spells = editor.findChild<frmSpellsandEquipment*>(QStringLiteral("frmSpellsandEquipment"));
+    auto* spells =
+        editor.findChild<frmSpellsandEquipment*>(QStringLiteral("frmSpellsandEquipment"));
     QVERIFY(spells);
     QCOMPARE(spells, editor.spellsAndEquipment());
     QVERIFY(spells->isWindow());
@@ -1161,7 +1262,8 @@ void WindowsTest::startUpState() {
     QCOMPARE(ControlIn<ui::ComboBox>(spells, "cmbWS4")->count(), 41);
     QCOMPARE(ControlIn<ui::ComboBox>(spells, "cmbAS4")->count(), 41);
     QCOMPARE(ControlIn<ui::ComboBox>(spells, "cmbS83")->count(), 9);
-    for (const char* box : {"chkWS1", "chkWS2", "chkWS3", "chkWS4", "chkAS1", "chkAS2", "chkAS3", "chkAS4"}) {
+    for (const char* box :
+         {"chkWS1", "chkWS2", "chkWS3", "chkWS4", "chkAS1", "chkAS2", "chkAS3", "chkAS4"}) {
         QVERIFY2(!ControlIn<QCheckBox>(spells, box)->isChecked(), box);
     }
 

@@ -1,12 +1,12 @@
 #include "ui/common/controls.h"
 
 #include <QAccessibleWidget>
-#include <algorithm>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <algorithm>
 
 namespace ui {
 
@@ -68,7 +68,8 @@ private:
 };
 
 QAccessibleInterface* SpinBarAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(SpinBar::staticMetaObject.className()) && object->isWidgetType()) {
+    if (className == QLatin1String(SpinBar::staticMetaObject.className()) &&
+        object->isWidgetType()) {
         return new SpinBarAccessible(static_cast<SpinBar*>(object));
     }
     return nullptr;
@@ -86,10 +87,13 @@ SpinBar::SpinBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
     setTracking(false);
     setSingleStep(1);
     setPageStep(1);
-    connect(this, &QScrollBar::valueChanged, this, [this](int value) { emit numberChanged(-value); });
+    connect(this, &QScrollBar::valueChanged, this,
+            [this](int value) { emit numberChanged(-value); });
 }
 
-void SpinBar::setNumberRange(int bottom, int top) { setRange(-top, -bottom); }
+void SpinBar::setNumberRange(int bottom, int top) {
+    setRange(-top, -bottom);
+}
 
 void SpinBar::focusInEvent(QFocusEvent* event) {
     QScrollBar::focusInEvent(event);

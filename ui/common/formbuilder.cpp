@@ -74,6 +74,8 @@ QWidget* Form::add(Kind kind, const QString& name, const char* container, const 
     return created;
 }
 
-QWidget* Form::widget(const QString& name) const { return controls_.value(name, nullptr); }
+QWidget* Form::widget(const QString& name) const {
+    return controls_.value(name, nullptr);
+}
 
 } // namespace ui

@@ -6,12 +6,21 @@
 #include <QHash>
 #include <QString>
 #include <QWidget>
-
 #include <span>
 
 namespace ui {
 
-enum class Kind { Frame, Label, CenteredLabel, TextBox, ComboBox, SpinBar, CheckBox, Button, ItemLabel };
+enum class Kind {
+    Frame,
+    Label,
+    CenteredLabel,
+    TextBox,
+    ComboBox,
+    SpinBar,
+    CheckBox,
+    Button,
+    ItemLabel
+};
 
 struct ControlSpec {
     Kind kind;
@@ -34,7 +43,8 @@ public:
 
     QWidget* clientArea() const { return clientArea_; }
     QWidget* widget(const QString& name) const;
-    template <typename T> T* get(const QString& name) const {
+    template <typename T>
+    T* get(const QString& name) const {
         auto* found = qobject_cast<T*>(widget(name));
         Q_ASSERT_X(found, "Form::get", qPrintable(name));
         return found;

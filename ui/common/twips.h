@@ -6,7 +6,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-
 #include <cmath>
 
 namespace ui {
@@ -16,8 +15,12 @@ constexpr int kTwipsPerPixel = 15;
 inline int Twips(int twips) {
     return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
 }
-inline QSize TwipsSize(int width, int height) { return {Twips(width), Twips(height)}; }
-inline QPoint TwipsPoint(int left, int top) { return {Twips(left), Twips(top)}; }
+inline QSize TwipsSize(int width, int height) {
+    return {Twips(width), Twips(height)};
+}
+inline QPoint TwipsPoint(int left, int top) {
+    return {Twips(left), Twips(top)};
+}
 inline QRect TwipsRect(int left, int top, int width, int height) {
     return {TwipsPoint(left, top), TwipsSize(width, height)};
 }

@@ -11,6 +11,7 @@ using ui::Kind;
 
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
     {Kind::Frame, "Frame1", nullptr, nullptr, 120, 120, 3732, 2052},
     {Kind::CenteredLabel, "Label1", "Frame1", "Orvane Savestate Editor", 480, 240, 2772, 252},
@@ -20,6 +21,7 @@ constexpr ControlSpec kControls[] = {
     {Kind::CenteredLabel, "Label5", "Frame1", "Thanks to every Orvane player", 480, 1680, 2892, 252},
     {Kind::Button, "OK", nullptr, "OK", 1440, 2280, 1212, 372},
 };
+// clang-format on
 
 } // namespace
 

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-
 #include <array>
 
 using codec::CharacterText;
@@ -18,6 +17,7 @@ using ui::Kind;
 
 namespace {
 
+// clang-format off
 constexpr ControlSpec kFrames[] = {
     {Kind::Frame, "Frame1", nullptr, nullptr, 0, 0, 8172, 4452},
     {Kind::Frame, "Frame2", "Frame1", "Weapons", 240, 240, 3492, 1932},
@@ -25,6 +25,7 @@ constexpr ControlSpec kFrames[] = {
     {Kind::Frame, "Frame3", "Frame1", "Spells", 3840, 240, 4092, 3372},
     {Kind::Button, "Command1", "Frame1", "Close", 4800, 3840, 2292, 372},
 };
+// clang-format on
 
 // Slot rows of the Weapons and Armour frames: label, check box, drop-down; row k at Top 360 k.
 struct SlotFrame {
@@ -63,18 +64,22 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
         for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
             const int top = 360 * static_cast<int>(slot);
             const int label = group.firstLabel + static_cast<int>(slot) - 1;
-            const QString name = QStringLiteral("%1 slot %2").arg(QLatin1String(group.kind)).arg(slot);
+            const QString name =
+                QStringLiteral("%1 slot %2").arg(QLatin1String(group.kind)).arg(slot);
             form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
                       QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252);
-            auto* box = static_cast<QCheckBox*>(form_.add(Kind::CheckBox, SlotName("chk", group.prefix, slot),
+            auto* box = static_cast<QCheckBox*>(form_.add(Kind::CheckBox,
+                                                          SlotName("chk", group.prefix, slot),
                                                           group.frame, {}, 960, top, 132, 192));
             box->setAccessibleName(name + QStringLiteral(" equipped"));
-            auto* item = static_cast<ui::ComboBox*>(form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot),
-                                                              group.frame, {}, 1200, top, 2052, 288));
+            auto* item = static_cast<ui::ComboBox*>(
+                form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot), group.frame, {},
+                          1200, top, 2052, 288));
             item->setAccessibleName(name);
             const bool weapon = group.prefix == kSlotFrames[0].prefix;
             equippedBoxes_[weapon ? codec::WeaponMark(slot) : codec::ArmourMark(slot)] = box;
-            dropDowns_[static_cast<std::size_t>(weapon ? codec::WeaponSlot(slot) : codec::ArmourSlot(slot)) -
+            dropDowns_[static_cast<std::size_t>(weapon ? codec::WeaponSlot(slot)
+                                                       : codec::ArmourSlot(slot)) -
                        kFirstDropDown] = item;
         }
     }
@@ -84,10 +89,11 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                   QStringLiteral("LV %1 :").arg(level), 120, top, 612, 288);
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
             const int left = 840 + 1080 * static_cast<int>(slot - 1);
-            auto* spell = static_cast<ui::ComboBox*>(
-                form_.add(Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288));
+            auto* spell = static_cast<ui::ComboBox*>(form_.add(
+                Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288));
             spell->setAccessibleName(QStringLiteral("Level %1 spell %2").arg(level).arg(slot));
-            dropDowns_[static_cast<std::size_t>(codec::Spell(level, slot)) - kFirstDropDown] = spell;
+            dropDowns_[static_cast<std::size_t>(codec::Spell(level, slot)) - kFirstDropDown] =
+                spell;
         }
     }
 
@@ -100,16 +106,17 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
-            dropDown(codec::Spell(level, slot))->fill(ui::TableEntries(codec::SpellTable(static_cast<int>(level))));
+            dropDown(codec::Spell(level, slot))
+                ->fill(ui::TableEntries(codec::SpellTable(static_cast<int>(level))));
         }
     }
     ui::MakeWhite(form_.widget(QStringLiteral("cmbWS1")));
 
-    ui::SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2", "cmbAS3",
-                            "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22", "cmbS23",
+    ui::SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2",   "cmbAS3",
+                            "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22",   "cmbS23",
                             "cmbS31", "cmbS41", "cmbS51", "cmbS61", "cmbS71", "Command1", "cmbS81",
-                            "cmbS32", "cmbS42", "cmbS52", "cmbS62", "cmbS72", "cmbS82", "cmbS33",
-                            "cmbS43", "cmbS53", "cmbS63", "cmbS73", "cmbS83", "chkWS1", "chkWS2",
+                            "cmbS32", "cmbS42", "cmbS52", "cmbS62", "cmbS72", "cmbS82",   "cmbS33",
+                            "cmbS43", "cmbS53", "cmbS63", "cmbS73", "cmbS83", "chkWS1",   "chkWS2",
                             "chkWS3", "chkWS4", "chkAS1", "chkAS2", "chkAS3", "chkAS4"});
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,

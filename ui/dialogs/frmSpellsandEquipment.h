@@ -4,7 +4,6 @@
 #include "ui/common/formbuilder.h"
 
 #include <QWidget>
-
 #include <array>
 
 class QCheckBox;

@@ -11,6 +11,7 @@ using ui::Kind;
 
 namespace {
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
     {Kind::CenteredLabel, "Label1", nullptr, "If you quit now you will lose all of your work!", 240, 120, 3732, 252},
     {Kind::CenteredLabel, "Label2", nullptr, "Do you want to save your changes?", 600, 720, 3132, 252},
@@ -18,6 +19,7 @@ constexpr ControlSpec kControls[] = {
     {Kind::Button, "Command2", nullptr, "No", 1440, 1560, 1212, 372},
     {Kind::Button, "Command3", nullptr, "Cancel", 2880, 1560, 1092, 372},
 };
+// clang-format on
 
 } // namespace
 

@@ -6,7 +6,6 @@
 #include "ui/main/fieldtext.h"
 
 #include <QCheckBox>
-
 #include <array>
 
 using codec::CharacterText;
@@ -14,15 +13,19 @@ using codec::CharacterText;
 namespace {
 
 // The main window's controls, in CharacterText order up to the last magic-point field.
+// clang-format off
 constexpr std::array<const char*, 29> kMainWindowControls{
     "txtName", "cmbClass", "txtLevel", "txtExperience", "txtExperienceNeeded", "txtStrength",
     "txtAgility", "txtIntelligence", "txtVitality", "txtLuck", "cmbCondition", "txtHPc", "txtHPm",
     "txtM1c", "txtM2c", "txtM3c", "txtM4c", "txtM5c", "txtM6c", "txtM7c", "txtM8c",
     "txtM1m", "txtM2m", "txtM3m", "txtM4m", "txtM5m", "txtM6m", "txtM7m", "txtM8m",
 };
+// clang-format on
 static_assert(kMainWindowControls.size() == static_cast<std::size_t>(CharacterText::WS1));
 
-constexpr auto Index(CharacterText field) { return static_cast<std::size_t>(field); }
+constexpr auto Index(CharacterText field) {
+    return static_cast<std::size_t>(field);
+}
 
 } // namespace
 
@@ -36,7 +39,9 @@ CharacterPanel::CharacterPanel(const ui::Form& form, const frmSpellsandEquipment
     }
 }
 
-QWidget* CharacterPanel::control(CharacterText field) const { return controls_.at(Index(field)); }
+QWidget* CharacterPanel::control(CharacterText field) const {
+    return controls_.at(Index(field));
+}
 
 void CharacterPanel::show(const codec::CharacterFields& fields) const {
     auto setTexts = [&](CharacterText first, CharacterText last) {

@@ -11,6 +11,7 @@ using ui::Kind;
 
 namespace {
 
+// clang-format off
 constexpr ControlSpec kFrames[] = {
     {Kind::Frame, "fraCharacter", nullptr, nullptr, 0, 0, 8412, 5412},
     {Kind::Frame, "fraInfo", "fraCharacter", "Personal Info", 240, 360, 3492, 4212},
@@ -28,6 +29,7 @@ constexpr ControlSpec kFrames[] = {
     {Kind::ItemLabel, "lblLLOrb", "Frame4", "Lower Left Orb", 240, 720, 1332, 252},
     {Kind::ItemLabel, "lblLROrb", "Frame4", "Lower Right Orb", 1800, 720, 1452, 252},
 };
+// clang-format on
 
 // A row of label, field and (optional) scroll bar directly right of the field.
 struct FieldRow {
@@ -49,6 +51,7 @@ constexpr int kLabelHeight = 252;
 constexpr int kFieldHeight = 288;
 constexpr int kBarWidth = 252;
 
+// clang-format off
 constexpr FieldRow kPersonalInfo[] = {
     {360, "Label1", "Name :", 732, Kind::TextBox, "txtName", 1920, 1212, nullptr, 0, 0},
     {720, "Label2", "Class :", 612, Kind::ComboBox, "cmbClass", 1920, 1212, nullptr, 0, 0},
@@ -61,7 +64,9 @@ constexpr FieldRow kPersonalInfo[] = {
     {3480, "Label9", "Vitality :", 852, Kind::TextBox, "txtVitality", 2400, 492, "vsbVitality", 2880, 0},
     {3840, "Label10", "Luck :", 612, Kind::TextBox, "txtLuck", 2400, 492, "vsbLuck", 2880, 0},
 };
+// clang-format on
 
+// clang-format off
 constexpr FieldRow kItems[] = {
     {360, "Label50", "TENT :", 732, Kind::TextBox, "txtTent", 2160, 492, "vsbTent", 2640, 99},
     {720, "Label51", "CABIN :", 732, Kind::TextBox, "txtCabin", 2160, 492, "vsbCabin", 2640, 0},
@@ -70,6 +75,7 @@ constexpr FieldRow kItems[] = {
     {1800, "Label53", "PURE Potion :", 1212, Kind::TextBox, "txtPureptn", 2160, 492, "vsbPureptn", 2640, 0},
     {2160, "Label54", "SOFT Potion :", 1212, Kind::TextBox, "txtSoftptn", 2160, 492, "vsbSoftptn", 2640, 0},
 };
+// clang-format on
 
 // A Current Status row: current value and maximum, separated by a "/" label.
 struct StatusRow {
@@ -86,6 +92,7 @@ struct StatusRow {
     int maximumStart;
 };
 
+// clang-format off
 constexpr StatusRow kCurrentStatus[] = {
     {720, "Label12", "Current HP :", "Current HP", "Maximum HP", "txtHPc", "vsbHpc", "Label13", "txtHPm", "vsbHPm", 1},
     {1200, "Label14", "Magic LV 1 :", "Level 1 current magic points", "Level 1 maximum magic points", "txtM1c", "vsbM1c", "Label26", "txtM1m", "vsbM1m", 0},
@@ -97,19 +104,26 @@ constexpr StatusRow kCurrentStatus[] = {
     {3360, "Label20", "Magic LV 7 :", "Level 7 current magic points", "Level 7 maximum magic points", "txtM7c", "vsbM7c", "Label29", "txtM7m", "vsbM7m", 0},
     {3720, "Label21", "Magic LV 8 :", "Level 8 current magic points", "Level 8 maximum magic points", "txtM8c", "vsbM8c", "Label28", "txtM8m", "vsbM8m", 0},
 };
+// clang-format on
 
 // Special items: two columns of labels 852 x 252, rows every 480 twips from 480.
+// clang-format off
 constexpr const char* kSpecialItems[2][9] = {
     {"lblLute", "lblCrown", "lblCrystal", "lblHerb", "lblKey", "lblTNT", "lblAdamant", "lblSlab", "lblRuby"},
     {"lblRod", "lblFloater", "lblChime", "LblTail", "lblCube", "lblBottle", "lblOxyale", "lblCanoe", nullptr},
 };
+// clang-format on
+// clang-format off
 constexpr const char* kSpecialCaptions[2][9] = {
     {"LUTE", "CROWN", "CRYSTAL", "HERB", "KEY", "TNT", "ADAMANT", "SLAB", "RUBY"},
     {"ROD", "FLOATER", "CHIME", "TAIL", "CUBE", "BOTTLE", "OXYALE", "CANOE", nullptr},
 };
+// clang-format on
 
 // The row label without its colon: "Strength :" names the strength field "Strength".
-QString NameOf(const char* caption) { return QString::fromLatin1(caption).remove(QStringLiteral(" :")); }
+QString NameOf(const char* caption) {
+    return QString::fromLatin1(caption).remove(QStringLiteral(" :"));
+}
 
 void AddBar(ui::Form& form, const char* name, const char* frame, int left, int top, int start,
             const QString& accessibleName) {
@@ -123,7 +137,8 @@ void AddBar(ui::Form& form, const char* name, const char* frame, int left, int t
 
 void AddRows(ui::Form& form, const char* frame, int labelLeft, std::span<const FieldRow> rows) {
     for (const FieldRow& row : rows) {
-        form.add({Kind::Label, row.label, frame, row.caption, labelLeft, row.top, row.labelWidth, kLabelHeight});
+        form.add({Kind::Label, row.label, frame, row.caption, labelLeft, row.top, row.labelWidth,
+                  kLabelHeight});
         QWidget* field = form.add({row.kind, row.field, frame, nullptr, row.fieldLeft, row.top,
                                    row.fieldWidth, kFieldHeight});
         field->setAccessibleName(NameOf(row.caption));
@@ -138,7 +153,8 @@ void AddStatusRows(ui::Form& form) {
     form.add({Kind::ComboBox, "cmbCondition", "Frame2", nullptr, 1560, 360, 1572, kFieldHeight})
         ->setAccessibleName(NameOf("Condition :"));
     for (const StatusRow& row : kCurrentStatus) {
-        form.add({Kind::Label, row.label, "Frame2", row.caption, kLabelLeft, row.top, 1092, kLabelHeight});
+        form.add({Kind::Label, row.label, "Frame2", row.caption, kLabelLeft, row.top, 1092,
+                  kLabelHeight});
         const QString current = QString::fromLatin1(row.currentName);
         const QString maximum = QString::fromLatin1(row.maximumName);
         form.add({Kind::TextBox, row.current, "Frame2", nullptr, 1200, row.top, 612, kFieldHeight})
@@ -156,7 +172,8 @@ void AddSpecialItems(ui::Form& form) {
     for (int column = 0; column < 2; ++column) {
         for (int row = 0; row < 9 && kSpecialItems[column][row]; ++row) {
             form.add({Kind::ItemLabel, kSpecialItems[column][row], "Frame3",
-                      kSpecialCaptions[column][row], kColumnLeft[column], 480 + 480 * row, 852, kLabelHeight});
+                      kSpecialCaptions[column][row], kColumnLeft[column], 480 + 480 * row, 852,
+                      kLabelHeight});
         }
     }
 }
@@ -178,19 +195,66 @@ void BuildEditorControls(ui::Form& form) {
 }
 
 QStringList CharacterTabOrder() {
-    return {"cmdSpellsandEquipment", "txtName", "cmbClass", "txtLevel", "vsbLevel", "txtExperience",
-            "txtExperienceNeeded", "txtStrength", "txtAgility", "txtIntelligence", "txtVitality",
-            "txtLuck", "vsbStrength", "vsbAgility", "vsbIntelligence", "vsbVitality", "vsbLuck",
-            "cmbCondition", "txtHPc", "txtHPm", "vsbHpc", "vsbHPm", "txtM1c", "vsbM1c", "txtM1m",
-            "vsbM1m", "txtM2c", "vsbM2c", "txtM4c", "vsbM4c", "txtM5m", "vsbM5m", "txtM5c",
-            "vsbM5c", "txtM6m", "vsbM6m", "txtM6c", "vsbM6c", "txtM7m", "vsbM7m", "txtM4m",
-            "vsbM4m", "txtM8c", "txtM7c", "txtM8m", "txtM3m", "txtM3c", "txtM2m", "vsbM8c",
-            "vsbM3c", "vsbM7c", "vsbM8m", "vsbM3m", "vsbM2m"};
+    return {"cmdSpellsandEquipment",
+            "txtName",
+            "cmbClass",
+            "txtLevel",
+            "vsbLevel",
+            "txtExperience",
+            "txtExperienceNeeded",
+            "txtStrength",
+            "txtAgility",
+            "txtIntelligence",
+            "txtVitality",
+            "txtLuck",
+            "vsbStrength",
+            "vsbAgility",
+            "vsbIntelligence",
+            "vsbVitality",
+            "vsbLuck",
+            "cmbCondition",
+            "txtHPc",
+            "txtHPm",
+            "vsbHpc",
+            "vsbHPm",
+            "txtM1c",
+            "vsbM1c",
+            "txtM1m",
+            "vsbM1m",
+            "txtM2c",
+            "vsbM2c",
+            "txtM4c",
+            "vsbM4c",
+            "txtM5m",
+            "vsbM5m",
+            "txtM5c",
+            "vsbM5c",
+            "txtM6m",
+            "vsbM6m",
+            "txtM6c",
+            "vsbM6c",
+            "txtM7m",
+            "vsbM7m",
+            "txtM4m",
+            "vsbM4m",
+            "txtM8c",
+            "txtM7c",
+            "txtM8m",
+            "txtM3m",
+            "txtM3c",
+            "txtM2m",
+            "vsbM8c",
+            "vsbM3c",
+            "vsbM7c",
+            "vsbM8m",
+            "vsbM3m",
+            "vsbM2m"};
 }
 
 QStringList InventoryTabOrder() {
-    return {"vsbHouse", "txtHouse", "vsbSoftptn", "vsbPureptn", "vsbHealptn", "vsbCabin", "vsbTent",
-            "txtSoftptn", "txtPureptn", "txtHealptn", "txtMoney", "txtTent", "txtCabin"};
+    return {"vsbHouse", "txtHouse", "vsbSoftptn", "vsbPureptn", "vsbHealptn",
+            "vsbCabin", "vsbTent",  "txtSoftptn", "txtPureptn", "txtHealptn",
+            "txtMoney", "txtTent",  "txtCabin"};
 }
 
 void SetEditorTabOrder(const ui::Form& form) {

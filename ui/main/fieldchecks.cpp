@@ -7,7 +7,6 @@
 #include "ui/common/usermessages.h"
 
 #include <QLineEdit>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,6 +15,7 @@ namespace {
 
 // Fields without a lower limit of their own still cannot go below 0: the scroll bar stops
 // there and the savestate stores no negative numbers, so they get a message of the same kind.
+// clang-format off
 constexpr std::array<FieldLimit, 33> kFieldLimits{{
     {"txtLevel", 50, "The highest possible level is 50", 1, "The lowest possible level is 1", "vsbLevel"},
     {"txtExperience", 999935, "The maximum experience is 999935", 0, "The lowest possible experience is 0", nullptr},
@@ -43,12 +43,17 @@ constexpr std::array<FieldLimit, 33> kFieldLimits{{
     {"txtPureptn", 99, "The maximum number of pure potions is 99", 0, "The minimum number of pure potions is 0", "vsbPureptn"},
     {"txtSoftptn", 99, "The maximum number of soft potions is 99", 0, "The minimum number of soft potions is 0", "vsbSoftptn"},
 }};
+// clang-format on
 
-double NumberOf(const QLineEdit* field) { return codec::TextToNumber(field->text().toStdString()); }
+double NumberOf(const QLineEdit* field) {
+    return codec::TextToNumber(field->text().toStdString());
+}
 
 } // namespace
 
-std::span<const FieldLimit> FieldLimits() { return kFieldLimits; }
+std::span<const FieldLimit> FieldLimits() {
+    return kFieldLimits;
+}
 
 const FieldLimit* FindFieldLimit(const QString& field) {
     for (const FieldLimit& limit : kFieldLimits) {
@@ -72,7 +77,8 @@ FieldChecks::FieldChecks(const ui::Form& form, ui::UserMessages& messages, QWidg
     : QObject(messageParent), messages_(messages), messageParent_(messageParent) {
     for (const FieldLimit& limit : kFieldLimits) {
         auto* field = form.get<QLineEdit>(QString::fromLatin1(limit.field));
-        ui::SpinBar* bar = limit.bar ? form.get<ui::SpinBar>(QString::fromLatin1(limit.bar)) : nullptr;
+        ui::SpinBar* bar =
+            limit.bar ? form.get<ui::SpinBar>(QString::fromLatin1(limit.bar)) : nullptr;
         connect(field, &QLineEdit::textChanged, this,
                 [this, field, &limit, bar] { checkNumber(field, limit, bar); });
         if (bar) {
@@ -101,7 +107,8 @@ void FieldChecks::checkNumber(QLineEdit* field, const FieldLimit& limit, ui::Spi
 void FieldChecks::checkName(QLineEdit* field) {
     const std::string name = field->text().toStdString();
     if (codec::CharacterCount(name) > codec::kNameLength) {
-        correct(field, kNameMessage, QString::fromStdString(codec::FirstCharacters(name, codec::kNameLength)));
+        correct(field, kNameMessage,
+                QString::fromStdString(codec::FirstCharacters(name, codec::kNameLength)));
     }
 }
 
@@ -122,7 +129,7 @@ void FieldChecks::showBarValue(QLineEdit* field, int number) {
 
 int FieldChecks::BarNumber(const ui::SpinBar* bar, double number) {
     // Nearest whole number, halves away from zero, as the savestate stores it.
-    const double clamped = std::clamp(number, static_cast<double>(bar->bottom()),
-                                      static_cast<double>(bar->top()));
+    const double clamped =
+        std::clamp(number, static_cast<double>(bar->bottom()), static_cast<double>(bar->top()));
     return static_cast<int>(std::lround(clamped));
 }

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <span>
 
 class QLineEdit;
@@ -31,7 +30,8 @@ std::span<const FieldLimit> FieldLimits();
 const FieldLimit* FindFieldLimit(const QString& field);
 const FieldLimit* FindBarLimit(const QString& bar);
 
-inline constexpr const char* kNameMessage = "The character names can be a maximum of 4 letters only.";
+inline constexpr const char* kNameMessage =
+    "The character names can be a maximum of 4 letters only.";
 
 class FieldChecks : public QObject {
     Q_OBJECT

@@ -34,7 +34,9 @@ namespace {
 const char* const kOpenTitle = "Choose a ORV savestate to edit.";
 const char* const kOpenFilter = "Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*";
 
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 } // namespace
 
@@ -58,7 +60,8 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     BuildEditorControls(form_);
     SetEditorTabOrder(form_);
-    form_.get<ui::ComboBox>(QStringLiteral("cmbClass"))->fill(ui::TableEntries(codec::ClassTable()));
+    form_.get<ui::ComboBox>(QStringLiteral("cmbClass"))
+        ->fill(ui::TableEntries(codec::ClassTable()));
     form_.get<ui::ComboBox>(QStringLiteral("cmbCondition"))
         ->fill(ui::TableEntries(codec::ConditionTable()));
     ui::PlaceClientArea(this, ui::TwipsPoint(396, 1020), client);
@@ -287,12 +290,17 @@ void frmEditor::showCharacter(int character) {
     panel->show();
 }
 
-void frmEditor::LoadInventory() { inventory_->show(codec::DecodeInventory(document_.inventory)); }
+void frmEditor::LoadInventory() {
+    inventory_->show(codec::DecodeInventory(document_.inventory));
+}
 
-void frmEditor::EncodeInventory() { codec::EncodeInventory(inventory_->fields(), document_.inventory); }
+void frmEditor::EncodeInventory() {
+    codec::EncodeInventory(inventory_->fields(), document_.inventory);
+}
 
 bool frmEditor::saveDocument() {
-    const codec::IoResult result = codec::WriteSavestate(NativePath(CurrentFileName), document_, rangeWrite_);
+    const codec::IoResult result =
+        codec::WriteSavestate(NativePath(CurrentFileName), document_, rangeWrite_);
     if (!result) {
         messages_.show(this, QString::fromStdString(result.message));
     }

@@ -10,7 +10,6 @@
 #include "ui/common/formbuilder.h"
 
 #include <QMainWindow>
-
 #include <array>
 #include <memory>
 

@@ -15,9 +15,9 @@ constexpr std::array<const char*, codec::kInventoryTextCount> kTextControls{
     "txtMoney", "txtTent", "txtCabin", "txtHouse", "txtHealptn", "txtPureptn", "txtSoftptn"};
 
 constexpr std::array<const char*, codec::kInventoryItemCount> kItemLabels{
-    "lblLute", "lblCrown", "lblCrystal", "lblHerb", "lblKey", "lblTNT", "lblAdamant",
-    "lblSlab", "lblRuby", "lblRod", "lblFloater", "lblChime", "LblTail", "lblCube",
-    "lblBottle", "lblOxyale", "lblCanoe", "lblULOrb", "lblUROrb", "lblLLOrb", "lblLROrb"};
+    "lblLute",   "lblCrown",  "lblCrystal", "lblHerb",    "lblKey",   "lblTNT",   "lblAdamant",
+    "lblSlab",   "lblRuby",   "lblRod",     "lblFloater", "lblChime", "LblTail",  "lblCube",
+    "lblBottle", "lblOxyale", "lblCanoe",   "lblULOrb",   "lblUROrb", "lblLLOrb", "lblLROrb"};
 
 } // namespace
 
@@ -31,7 +31,8 @@ InventoryPanel::InventoryPanel(const ui::Form& form, QObject* parent)
 }
 
 ui::ItemLabel* InventoryPanel::itemLabel(InventoryItem item) const {
-    return form_.get<ui::ItemLabel>(QString::fromLatin1(kItemLabels[static_cast<std::size_t>(item)]));
+    return form_.get<ui::ItemLabel>(
+        QString::fromLatin1(kItemLabels[static_cast<std::size_t>(item)]));
 }
 
 QWidget* InventoryPanel::textField(std::size_t text) const {
