@@ -5,10 +5,13 @@
 #include "ui/main/frmEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -170,6 +173,40 @@ int Session::markedView() const {
         }
     }
     return 0;
+}
+
+QRect ArrowRect(const QScrollBar* bar, QStyle::SubControl arrow) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal) {
+        option.state |= QStyle::State_Horizontal;
+    }
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
+}
+
+void ClickArrow(QScrollBar* bar, QStyle::SubControl arrow) {
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ArrowRect(bar, arrow).center());
+}
+
+ModalAnswer::ModalAnswer(std::function<void(QWidget*)> answer) {
+    poll_.setInterval(0);
+    QObject::connect(&poll_, &QTimer::timeout, &poll_, [this, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll_.stop();
+            answer(modal);
+        }
+    });
+    poll_.start();
 }
 
 } // namespace uitest

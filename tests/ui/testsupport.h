@@ -10,12 +10,16 @@
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 class QAction;
 class QLineEdit;
+class QScrollBar;
 
 namespace ui {
 class ComboBox;
@@ -66,6 +70,20 @@ bool Choose(frmEditor& editor, const char* menu, QAction* item);
 bool Choose(frmEditor& editor, const char* menu, const char* item);
 // Opens a menu and reports whether the item is enabled, then closes the menu again.
 bool EnabledWhenOpened(frmEditor& editor, const char* menu, QAction* item);
+
+// Where a scroll bar's arrow is, as the bar's style lays it out, and a click on it.
+QRect ArrowRect(const QScrollBar* bar, QStyle::SubControl arrow);
+void ClickArrow(QScrollBar* bar, QStyle::SubControl arrow);
+
+// Runs `answer` on the first modal window that comes up, from inside that window's own event
+// loop; gives up when it goes out of scope.
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(QWidget*)> answer);
+
+private:
+    QTimer poll_;
+};
 
 // One editor over one generated savestate (party.sav in a fresh folder), shown, with the message
 // boxes and the open-file dialog answered by the test.

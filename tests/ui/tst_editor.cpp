@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+using uitest::ClickArrow;
+using uitest::ModalAnswer;
 using uitest::Savestate;
 using uitest::Session;
 
@@ -51,30 +53,6 @@ QByteArray ClearedSpells(const QByteArray& file, int character) {
         spells[4 * level + 3] = 0;
     }
     return spells;
-}
-
-void ClickArrow(ui::SpinBar* bar, QStyle::SubControl arrow) {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Vertical;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.subControls = QStyle::SC_All;
-    const QRect area = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, area.center());
-}
-
-// Answers the next modal dialog once it is up.
-template <typename Fn>
-void WhenModal(Fn answer) {
-    QTimer::singleShot(0, [answer] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        answer(QApplication::activeModalWidget());
-    });
 }
 
 } // namespace
@@ -711,7 +689,7 @@ void EditorTest::aboutIsModalAndChangesNothing() {
     QVERIFY(s.view(2));
     bool wasModal = false;
     QString caption;
-    WhenModal([&](QWidget* modal) {
+    const ModalAnswer answer([&](QWidget* modal) {
         auto* about = qobject_cast<frmAbout*>(modal);
         QVERIFY(about);
         wasModal = about->isModal();

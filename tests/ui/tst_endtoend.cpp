@@ -14,23 +14,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using uitest::Savestate;
 
-namespace {
-
-// Runs `answer` on the modal dialog of type T as soon as it is up.
-template <typename T, typename Fn>
-void AnswerModal(Fn answer) {
-    QTimer::singleShot(0, [answer] {
-        T* dialog = nullptr;
-        QTRY_VERIFY((dialog = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr);
-        answer(dialog);
-    });
-}
-
-} // namespace
+using uitest::ModalAnswer;
 
 class EndToEndTest : public QObject {
     Q_OBJECT
@@ -52,7 +39,9 @@ void EndToEndTest::openThroughTheFileDialogEditAndSave() {
 
     QString dialogTitle;
     QStringList dialogFilters;
-    AnswerModal<QFileDialog>([&](QFileDialog* dialog) {
+    const ModalAnswer chooseFile([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
         dialogTitle = dialog->windowTitle();
         dialogFilters = dialog->nameFilters();
         dialog->selectFile(path);
@@ -68,7 +57,9 @@ void EndToEndTest::openThroughTheFileDialogEditAndSave() {
     QString boxTitle;
     QString boxText;
     int boxButtons = 0;
-    AnswerModal<QMessageBox>([&](QMessageBox* box) {
+    const ModalAnswer dismiss([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
         boxTitle = box->windowTitle();
         boxText = box->text();
         boxButtons = static_cast<int>(box->buttons().size());

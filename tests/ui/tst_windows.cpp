@@ -35,6 +35,10 @@
 #include <iterator>
 #include <memory>
 
+using uitest::ArrowRect;
+using uitest::ClickArrow;
+using uitest::ModalAnswer;
+
 namespace {
 
 // --- The controls of every window --------------------------------------------------------------
@@ -549,49 +553,6 @@ bool Activate(QWidget* window) {
     window->activateWindow();
     return WaitActive(window);
 }
-
-// Where a scroll bar's arrow is, as the bar's style lays it out.
-QRect ArrowRect(const QScrollBar* bar, QStyle::SubControl arrow) {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    if (bar->orientation() == Qt::Horizontal) {
-        option.state |= QStyle::State_Horizontal;
-    }
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
-}
-
-void ClickArrow(QScrollBar* bar, QStyle::SubControl arrow) {
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, ArrowRect(bar, arrow).center());
-}
-
-// Runs `answer` on the first modal window that comes up, from inside that window's own event
-// loop; gives up when it goes out of scope.
-class ModalAnswer {
-public:
-    explicit ModalAnswer(std::function<void(QWidget*)> answer) {
-        poll_.setInterval(0);
-        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this, answer] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                poll_.stop();
-                answer(modal);
-            }
-        });
-        poll_.start();
-    }
-
-private:
-    QTimer poll_;
-};
 
 // An editor with a savestate open, shown and active.
 struct Document {
