@@ -55,15 +55,6 @@ std::span<const FieldLimit> FieldLimits() {
     return kFieldLimits;
 }
 
-const FieldLimit* FindFieldLimit(const QString& field) {
-    for (const FieldLimit& limit : kFieldLimits) {
-        if (field == QLatin1String(limit.field)) {
-            return &limit;
-        }
-    }
-    return nullptr;
-}
-
 const FieldLimit* FindBarLimit(const QString& bar) {
     for (const FieldLimit& limit : kFieldLimits) {
         if (limit.bar && bar == QLatin1String(limit.bar)) {

@@ -27,7 +27,6 @@ struct FieldLimit {
 };
 
 std::span<const FieldLimit> FieldLimits();
-const FieldLimit* FindFieldLimit(const QString& field);
 const FieldLimit* FindBarLimit(const QString& bar);
 
 inline constexpr const char* kNameMessage =
