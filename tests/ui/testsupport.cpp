@@ -101,7 +101,9 @@ QMenu* OpenMenu(frmEditor& editor, const char* name) {
 
 void CloseMenu(QMenu* menu) {
     menu->hide();
-    QTest::qWaitFor([menu] { return !menu->isVisible(); });
+    if (!QTest::qWaitFor([menu] { return !menu->isVisible(); })) {
+        qFatal("a menu did not close");
+    }
 }
 
 QChar AccessKey(const QAction* item) {
