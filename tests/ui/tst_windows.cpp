@@ -1213,11 +1213,15 @@ void WindowsTest::startUpState() {
         QVERIFY2(!editor.viewItem(index)->isChecked(), qPrintable(QString::number(index)));
     }
 
-    // The spells and equipment window already exists, hidden, with its lists filled.
-    auto* spells =
-        editor.findChild<frmSpellsandEquipment*>(QStringLiteral("frmSpellsandEquipment"));
+    // The spells and equipment window is built on first use, hidden, with its lists filled,
+    // and is the same window from then on.
+    frmEditor fresh(messages_, chooser_);
+    QVERIFY(!fresh.findChild<frmSpellsandEquipment*>());
+    frmSpellsandEquipment* spells = fresh.spellsAndEquipment();
     QVERIFY(spells);
-    QCOMPARE(spells, editor.spellsAndEquipment());
+    QCOMPARE(fresh.findChild<frmSpellsandEquipment*>(QStringLiteral("frmSpellsandEquipment")),
+             spells);
+    QCOMPARE(fresh.spellsAndEquipment(), spells);
     QVERIFY(spells->isWindow());
     QVERIFY(spells->isHidden());
     QCOMPARE(ControlIn<ui::ComboBox>(spells, "cmbWS4")->count(), 41);
