@@ -79,10 +79,10 @@ const std::string& ScratchPath() {
         std::string name = dir + "/orvedit-fuzz-XXXXXX";
         const int fd = mkstemp(name.data());
         Check(fd >= 0, "cannot create the scratch file");
-        close(fd);
-        static const std::string removeAtExit = name;
-        std::atexit([] { unlink(removeAtExit.c_str()); });
-        return name;
+        // Unlinked at once and reached through the descriptor kept open, so that no run, not
+        // even one that traps or that libFuzzer ends with _Exit, leaves the file behind.
+        unlink(name.c_str());
+        return "/proc/self/fd/" + std::to_string(fd);
     }();
     return path;
 }
