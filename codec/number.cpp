@@ -17,8 +17,8 @@ bool IsDigit(char c) {
 
 // Beyond this many integer digits the value is past the largest double anyway.
 constexpr std::size_t kMaxIntegerDigits = std::numeric_limits<double>::max_exponent10 + 1;
-// More fraction digits than a double resolves change nothing, and a bound keeps from_chars
-// clear of underflow.
+// Fraction digits past this many cannot change a stored value, which is a whole number, and
+// the bound keeps from_chars clear of underflow.
 constexpr std::size_t kMaxFractionDigits = 24;
 
 } // namespace
