@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 APP_ID := io.github.orvedit.Orvedit
 ICON_SIZES := 16 22 24 32 48 64 128 256
 
-.PHONY: all deps configure build run test bench install package icons format clean
+.PHONY: all deps configure build run test bench install package icons format tidy clean
 
 all: build
 
@@ -95,6 +95,11 @@ icons: deps
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The checks of .clang-tidy over the editor's own sources; any finding fails.
+tidy: build
+	git ls-files 'codec/*.cpp' 'ui/*.cpp' 'app/*.cpp' | \
+	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*'
 
 clean:
 	rm -rf $(BUILD)
