@@ -114,8 +114,13 @@ void FieldChecks::showBarValue(QLineEdit* field, int number) {
         return;
     }
     const int caret = field->cursorPosition();
+    const bool atEnd = caret == field->text().size();
     field->setText(text);
-    field->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
+    // A caret after the last character stays there: an erased field shows 0 with the caret
+    // after it, so the next digit makes the number the user types, not ten times it.
+    if (!atEnd) {
+        field->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
+    }
 }
 
 int FieldChecks::BarNumber(const ui::SpinBar* bar, double number) {
