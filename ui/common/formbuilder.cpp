@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <limits>
 
 namespace ui {
 namespace {
@@ -23,8 +24,12 @@ QWidget* Create(Kind kind, const QString& caption, QWidget* parent) {
                             Qt::AlignVCenter);
         return label;
     }
-    case Kind::TextBox:
-        return new QLineEdit(parent);
+    case Kind::TextBox: {
+        auto* box = new QLineEdit(parent);
+        // Qt cuts a text at 32767 characters, and a pasted number would lose its last digits.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        return box;
+    }
     case Kind::ComboBox:
         return new ComboBox(parent);
     case Kind::SpinBar:
