@@ -140,3 +140,20 @@ void frmSpellsandEquipment::present() {
     raise();
     activateWindow();
 }
+
+void frmSpellsandEquipment::releaseFields() {
+    if (QWidget* focus = focusWidget(); focus && focus != this) {
+        releasedFocus_ = focus;
+    }
+    // The window itself takes no keys; it is where the focus goes back to when it is activated.
+    setFocus(Qt::OtherFocusReason);
+}
+
+void frmSpellsandEquipment::resumeFields() {
+    if (focusWidget() != this) {
+        return;
+    }
+    QWidget* field =
+        releasedFocus_ ? releasedFocus_.data() : form_.widget(QStringLiteral("cmbWS1"));
+    field->setFocus(Qt::OtherFocusReason);
+}

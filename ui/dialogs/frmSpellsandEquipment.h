@@ -3,6 +3,7 @@
 #include "codec/fields.h"
 #include "ui/common/formbuilder.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -26,6 +27,11 @@ public:
 
     // Shows the window, or brings it to the front when it is shown already.
     void present();
+    // While the fields belong to no character on screen (after Close), none of them holds the
+    // focus, so keys typed into the window change nothing; showing a character again gives the
+    // focus back to the field it was on.
+    void releaseFields();
+    void resumeFields();
 
 private:
     static constexpr auto kFirstDropDown = static_cast<std::size_t>(codec::CharacterText::WS1);
@@ -35,4 +41,5 @@ private:
     std::array<ui::ComboBox*, codec::kCharacterTextCount - kFirstDropDown> dropDowns_{};
     std::array<QCheckBox*, codec::kEquippedMarks> equippedBoxes_{};
     bool shownBefore_ = false;
+    QPointer<QWidget> releasedFocus_;
 };

@@ -180,6 +180,7 @@ void frmEditor::mnuFileOpen_Click() {
     if (const int view = markedView(); view >= 1 && view <= codec::kCharacterCount) {
         showCharacter(view);
     }
+    keepFocusOnScreen();
 }
 
 void frmEditor::mnuFileSave_Click() {
@@ -192,6 +193,11 @@ void frmEditor::mnuFileClose_Click() {
     form_.widget(QStringLiteral("fraCharacter"))->hide();
     form_.widget(QStringLiteral("fraInventory"))->hide();
     markView(0);
+    // The hidden fields keep the focus unless it is moved: typed keys would change them.
+    keepFocusOnScreen();
+    if (equipment_) {
+        equipment_->releaseFields();
+    }
 }
 
 void frmEditor::mnuFileExit_Click() {
@@ -217,6 +223,7 @@ void frmEditor::mnuViewCHR_Click(int index) {
     } else {
         showCharacter(index);
     }
+    keepFocusOnScreen();
 }
 
 void frmEditor::mnuHelpAbout_Click() {
@@ -286,6 +293,7 @@ void frmEditor::DecodeCharacter(int character) {
 
 void frmEditor::showCharacter(int character) {
     DecodeCharacter(character);
+    equipment_->resumeFields();
     auto* level = form_.get<QLineEdit>(QStringLiteral("txtLevel"));
     form_.get<ui::SpinBar>(QStringLiteral("vsbLevel"))
         ->setNumber(static_cast<int>(codec::TextToNumber(level->text().toStdString())));
@@ -293,6 +301,26 @@ void frmEditor::showCharacter(int character) {
     auto* panel = form_.get<QGroupBox>(QStringLiteral("fraCharacter"));
     panel->setTitle(QStringLiteral("Character %1").arg(character));
     panel->show();
+}
+
+void frmEditor::keepFocusOnScreen() {
+    QWidget* inventory = form_.widget(QStringLiteral("fraInventory"));
+    QWidget* character = form_.widget(QStringLiteral("fraCharacter"));
+    // The inventory lies in front of the character panel.
+    QWidget* shown = inventory->isVisibleTo(this)   ? inventory
+                     : character->isVisibleTo(this) ? character
+                                                    : nullptr;
+    if (!shown) {
+        // The window itself ignores every key, and Tab finds nothing visible to move to.
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* focus = focusWidget();
+        focus && shown->isAncestorOf(focus) && focus->isVisibleTo(this)) {
+        return;
+    }
+    const QStringList order = shown == inventory ? InventoryTabOrder() : CharacterTabOrder();
+    form_.widget(order.first())->setFocus(Qt::OtherFocusReason);
 }
 
 void frmEditor::LoadInventory() {

@@ -77,6 +77,10 @@ private:
     void EncodeCharacter(int character);
     void DecodeCharacter(int character);
     void showCharacter(int character);
+    // The keyboard focus stays on what the user sees: inside the panel on screen (where it was,
+    // if that control is still visible, else on the first control of the panel's Tab order), or,
+    // with no panel on screen, on the window itself, where keys change nothing.
+    void keepFocusOnScreen();
     void LoadInventory();
     void EncodeInventory();
     bool saveDocument();
