@@ -48,7 +48,7 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: test-sanitize fuzz fuzz-deps fuzz-merge
+.PHONY: test-sanitize fuzz fuzz-deps fuzz-merge fuzz-seeds
 
 $(SANITIZE_BUILD)/build.ninja: | deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEDIT_SANITIZE=ON
@@ -85,6 +85,10 @@ fuzz-merge: fuzz-deps $(FUZZ_BUILD)/build.ninja
 	cp fuzz/corpus/seed-* $(FUZZ_BUILD)/merged/  # the hand-made seeds stay, under their names
 	$(FUZZER) -merge=1 -max_len=4096 $(FUZZ_BUILD)/merged fuzz/corpus $(FUZZ_BUILD)/corpus
 	rm -f fuzz/corpus/* && cp $(FUZZ_BUILD)/merged/* fuzz/corpus/
+
+# Writes the hand-made seeds again from the codec's byte map (the test fuzz.seeds checks them).
+fuzz-seeds: build
+	python3 fuzz/make_seeds.py $(BUILD)/fuzz/print_byte_map
 
 # Renders the committed PNG icons again after the SVG changes; the build itself never renders.
 icons: deps

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace codec {
 
@@ -34,7 +33,6 @@ constexpr std::size_t RegionBase(Region region, int character) {
 
 // One raw field buffer: where its bytes live in the file and how many there are.
 struct BufferSpec {
-    std::string_view name;
     Region region;
     std::uint16_t offset; // relative to the region base
     std::uint8_t width;
@@ -56,21 +54,23 @@ enum class CharacterBuffer : std::uint8_t {
     Count
 };
 
+// clang-format off
 inline constexpr std::array<BufferSpec, static_cast<std::size_t>(CharacterBuffer::Count)>
     kCharacterBuffers{{
-        {"ClassCode", Region::CharacterRecord, 0, 1},
-        {"ConditionCode", Region::CharacterRecord, 1, 1},
-        {"NameBytes", Region::CharacterRecord, 2, 4},
-        {"ExperienceBytes", Region::CharacterRecord, 7, 3},
-        {"HitPointBytes", Region::CharacterRecord, 10, 4},
-        {"StatBytes", Region::CharacterRecord, 16, 5},
-        {"NextLevelBytes", Region::CharacterRecord, 22, 2},
-        {"WeaponBytes", Region::CharacterRecord, 24, 4},
-        {"ArmourBytes", Region::CharacterRecord, 28, 4},
-        {"LevelCode", Region::CharacterRecord, 38, 1},
-        {"SpellBytes", Region::MagicRecord, 0, 32},
-        {"MagicPointBytes", Region::MagicRecord, 32, 16},
+        {Region::CharacterRecord, 0, 1}, // ClassCode
+        {Region::CharacterRecord, 1, 1}, // ConditionCode
+        {Region::CharacterRecord, 2, 4}, // NameBytes
+        {Region::CharacterRecord, 7, 3}, // ExperienceBytes
+        {Region::CharacterRecord, 10, 4}, // HitPointBytes
+        {Region::CharacterRecord, 16, 5}, // StatBytes
+        {Region::CharacterRecord, 22, 2}, // NextLevelBytes
+        {Region::CharacterRecord, 24, 4}, // WeaponBytes
+        {Region::CharacterRecord, 28, 4}, // ArmourBytes
+        {Region::CharacterRecord, 38, 1}, // LevelCode
+        {Region::MagicRecord, 0, 32}, // SpellBytes
+        {Region::MagicRecord, 32, 16}, // MagicPointBytes
     }};
+// clang-format on
 
 // Inventory buffers in file order: the money, the 21 item bytes in InventoryItem order, then the
 // six consumable counts in InventoryText order.
@@ -79,37 +79,41 @@ inline constexpr std::size_t kMoneyBuffer = 0;
 constexpr std::size_t ItemBuffer(InventoryItem item) {
     return 1 + static_cast<std::size_t>(item);
 }
+// The buffer of a count shown in an inventory text field (every text but the money).
+constexpr std::size_t CountBuffer(InventoryText text) {
+    return ItemBuffer(InventoryItem::Count) + static_cast<std::size_t>(text) - 1;
+}
 
 // clang-format off
 inline constexpr std::array<BufferSpec, kInventoryBufferCount> kInventoryBuffers{{
-    {"MoneyBytes", Region::Inventory, 28, 3},
-    {"lblLute", Region::Inventory, 33, 1},
-    {"lblCrown", Region::Inventory, 34, 1},
-    {"lblCrystal", Region::Inventory, 35, 1},
-    {"lblHerb", Region::Inventory, 36, 1},
-    {"lblKey", Region::Inventory, 37, 1},
-    {"lblTNT", Region::Inventory, 38, 1},
-    {"lblAdamant", Region::Inventory, 39, 1},
-    {"lblSlab", Region::Inventory, 40, 1},
-    {"lblRuby", Region::Inventory, 41, 1},
-    {"lblRod", Region::Inventory, 42, 1},
-    {"lblFloater", Region::Inventory, 43, 1},
-    {"lblChime", Region::Inventory, 44, 1},
-    {"LblTail", Region::Inventory, 45, 1},
-    {"lblCube", Region::Inventory, 46, 1},
-    {"lblBottle", Region::Inventory, 47, 1},
-    {"lblOxyale", Region::Inventory, 48, 1},
-    {"lblCanoe", Region::Inventory, 49, 1},
-    {"lblULOrb", Region::Inventory, 50, 1},
-    {"lblUROrb", Region::Inventory, 51, 1},
-    {"lblLLOrb", Region::Inventory, 52, 1},
-    {"lblLROrb", Region::Inventory, 53, 1},
-    {"txtTent", Region::Inventory, 54, 1},
-    {"txtCabin", Region::Inventory, 55, 1},
-    {"txtHouse", Region::Inventory, 56, 1},
-    {"txtHealptn", Region::Inventory, 57, 1},
-    {"txtPureptn", Region::Inventory, 58, 1},
-    {"txtSoftptn", Region::Inventory, 59, 1},
+    {Region::Inventory, 28, 3}, // Money
+    {Region::Inventory, 33, 1}, // Lute
+    {Region::Inventory, 34, 1}, // Crown
+    {Region::Inventory, 35, 1}, // Crystal
+    {Region::Inventory, 36, 1}, // Herb
+    {Region::Inventory, 37, 1}, // Key
+    {Region::Inventory, 38, 1}, // TNT
+    {Region::Inventory, 39, 1}, // Adamant
+    {Region::Inventory, 40, 1}, // Slab
+    {Region::Inventory, 41, 1}, // Ruby
+    {Region::Inventory, 42, 1}, // Rod
+    {Region::Inventory, 43, 1}, // Floater
+    {Region::Inventory, 44, 1}, // Chime
+    {Region::Inventory, 45, 1}, // Tail
+    {Region::Inventory, 46, 1}, // Cube
+    {Region::Inventory, 47, 1}, // Bottle
+    {Region::Inventory, 48, 1}, // Oxyale
+    {Region::Inventory, 49, 1}, // Canoe
+    {Region::Inventory, 50, 1}, // ULOrb
+    {Region::Inventory, 51, 1}, // UROrb
+    {Region::Inventory, 52, 1}, // LLOrb
+    {Region::Inventory, 53, 1}, // LROrb
+    {Region::Inventory, 54, 1}, // Tent
+    {Region::Inventory, 55, 1}, // Cabin
+    {Region::Inventory, 56, 1}, // House
+    {Region::Inventory, 57, 1}, // Healptn
+    {Region::Inventory, 58, 1}, // Pureptn
+    {Region::Inventory, 59, 1}, // Softptn
 }};
 // clang-format on
 
@@ -180,12 +184,12 @@ struct InventoryNumber {
 // clang-format off
 inline constexpr std::array<InventoryNumber, kInventoryTextCount> kInventoryNumbers{{
     {InventoryText::Money, kMoneyBuffer},
-    {InventoryText::Tent, 22},
-    {InventoryText::Cabin, 23},
-    {InventoryText::House, 24},
-    {InventoryText::Healptn, 25},
-    {InventoryText::Pureptn, 26},
-    {InventoryText::Softptn, 27},
+    {InventoryText::Tent, CountBuffer(InventoryText::Tent)},
+    {InventoryText::Cabin, CountBuffer(InventoryText::Cabin)},
+    {InventoryText::House, CountBuffer(InventoryText::House)},
+    {InventoryText::Healptn, CountBuffer(InventoryText::Healptn)},
+    {InventoryText::Pureptn, CountBuffer(InventoryText::Pureptn)},
+    {InventoryText::Softptn, CountBuffer(InventoryText::Softptn)},
 }};
 // clang-format on
 

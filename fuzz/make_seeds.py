@@ -3,22 +3,29 @@
 hands them to fuzz_savestate.cpp: strings and byte runs from the front of the input, integers
 from its back, in the order the target asks for them. Keep both in step when either changes.
 
-Usage: fuzz/make_seeds.py [CORPUS_DIR]   (default: the corpus folder beside this script)
+The byte map (the file offset and width of each buffer, and the counts of fields) comes from
+the codec itself, printed by the program print_byte_map that the build makes.
+
+Usage: fuzz/make_seeds.py PRINT_BYTE_MAP [CORPUS_DIR]   (default: the corpus folder beside this
+script)
 """
 
+import json
 import pathlib
+import subprocess
 import sys
 
-MIN_SIZE = 1008
-# Widths of the 76 buffers in the order the document walks them: the inventory's, then the
-# twelve of each character.
-INVENTORY = [3] + [1] * 27
-CHARACTER = [1, 1, 4, 3, 4, 5, 2, 4, 4, 1, 32, 16]
-WIDTHS = INVENTORY + CHARACTER * 4
-TEXTS = 61  # character texts: Name .. S83
-MARKS = 8
-INVENTORY_TEXTS = 7
-ITEMS = 21
+if len(sys.argv) < 2:
+    sys.exit("usage: make_seeds.py PRINT_BYTE_MAP [CORPUS_DIR]")
+BYTE_MAP = json.loads(subprocess.run([sys.argv[1]], check=True, capture_output=True,
+                                     text=True).stdout)
+MIN_SIZE = BYTE_MAP["minimum_size"]
+BUFFERS = BYTE_MAP["buffers"]  # [file offset, width], in the order the document walks them
+TEXTS = BYTE_MAP["character_texts"]
+MARKS = BYTE_MAP["equipped_marks"]
+INVENTORY_TEXTS = BYTE_MAP["inventory_texts"]
+ITEMS = BYTE_MAP["items"]
+# The fuzz target's field indices, in the codec's decoding order.
 FIELD = {name: i for i, name in enumerate(
     ["Name", "Class", "Level", "Experience", "ExperienceNeeded", "Strength", "Agility",
      "Intelligence", "Vitality", "Luck", "Condition", "HPc", "HPm"]
@@ -86,11 +93,7 @@ def ordinary_image():
 
 
 def field_bytes(image):
-    walk = [28] + list(range(33, 60))
-    for n in range(4):
-        c, m = 256 + 64 * n, 768 + 64 * n
-        walk += [c, c + 1, c + 2, c + 7, c + 10, c + 16, c + 22, c + 24, c + 28, c + 38, m, m + 32]
-    return [bytes(image[o:o + w]) for o, w in zip(walk, WIDTHS)]
+    return [bytes(image[o:o + w]) for o, w in BUFFERS]
 
 
 def table_rows(index):
@@ -201,7 +204,8 @@ def build():
 
 
 def main():
-    corpus = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).parent / "corpus"
+    assert len(FIELD) == TEXTS, "the field names no longer match the codec's character texts"
+    corpus = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else pathlib.Path(__file__).parent / "corpus"
     corpus.mkdir(parents=True, exist_ok=True)
     for name, data in build().items():
         (corpus / name).write_bytes(data)

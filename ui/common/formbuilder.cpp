@@ -70,8 +70,7 @@ QWidget* Form::add(const ControlSpec& control) {
 
 QWidget* Form::add(Kind kind, const QString& name, const char* container, const QString& caption,
                    int left, int top, int width, int height) {
-    QWidget* parent = container ? widget(QString::fromLatin1(container)) : clientArea_;
-    Q_ASSERT_X(parent, "Form::add", qPrintable(name));
+    QWidget* parent = container ? get(QString::fromLatin1(container)) : clientArea_;
     QWidget* created = Create(kind, caption, parent);
     created->setObjectName(name);
     created->setGeometry(TwipsRect(left, top, width, height));
@@ -81,6 +80,10 @@ QWidget* Form::add(Kind kind, const QString& name, const char* container, const 
 
 QWidget* Form::widget(const QString& name) const {
     return controls_.value(name, nullptr);
+}
+
+void Form::NoSuchControl(const QString& name) {
+    qFatal("Form: no control named %s of the kind asked for", qPrintable(name));
 }
 
 } // namespace ui

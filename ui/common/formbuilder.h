@@ -42,15 +42,22 @@ public:
                  int left, int top, int width, int height);
 
     QWidget* clientArea() const { return clientArea_; }
+    // nullptr for a name the form has not built.
     QWidget* widget(const QString& name) const;
-    template <typename T>
+    // A control the program itself names: a name it has not built, or a control of another
+    // kind, is a fault in the program and stops it, in every build.
+    template <typename T = QWidget>
     T* get(const QString& name) const {
         auto* found = qobject_cast<T*>(widget(name));
-        Q_ASSERT_X(found, "Form::get", qPrintable(name));
+        if (!found) {
+            NoSuchControl(name);
+        }
         return found;
     }
 
 private:
+    [[noreturn]] static void NoSuchControl(const QString& name);
+
     QWidget* clientArea_;
     QHash<QString, QWidget*> controls_;
 };

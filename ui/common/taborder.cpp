@@ -4,7 +4,7 @@ namespace ui {
 
 void SetTabOrder(const Form& form, const QStringList& names) {
     for (qsizetype i = 0; i + 1 < names.size(); ++i) {
-        QWidget::setTabOrder(form.widget(names[i]), form.widget(names[i + 1]));
+        QWidget::setTabOrder(form.get(names[i]), form.get(names[i + 1]));
     }
 }
 

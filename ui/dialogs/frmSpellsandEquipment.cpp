@@ -110,7 +110,7 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                 ->fill(ui::TableEntries(codec::SpellTable(static_cast<int>(level))));
         }
     }
-    ui::MakeWhite(form_.widget(QStringLiteral("cmbWS1")));
+    ui::MakeWhite(form_.get(QStringLiteral("cmbWS1")));
 
     ui::SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2",   "cmbAS3",
                             "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22",   "cmbS23",
@@ -134,7 +134,7 @@ QCheckBox* frmSpellsandEquipment::equippedBox(std::size_t mark) const {
 void frmSpellsandEquipment::present() {
     if (!shownBefore_) {
         shownBefore_ = true;
-        form_.widget(QStringLiteral("cmbWS1"))->setFocus();
+        form_.get(QStringLiteral("cmbWS1"))->setFocus();
     }
     show();
     raise();

@@ -47,6 +47,6 @@ void frmSure::present() {
     raise();
     activateWindow();
     if (!wasVisible) {
-        form_.widget(QStringLiteral("Command1"))->setFocus();
+        form_.get(QStringLiteral("Command1"))->setFocus();
     }
 }

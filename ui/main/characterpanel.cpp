@@ -1,27 +1,15 @@
 #include "ui/main/characterpanel.h"
 
 #include "ui/common/controls.h"
-#include "ui/common/formbuilder.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
+#include "ui/main/editorlayout.h"
 #include "ui/main/fieldtext.h"
 
 #include <QCheckBox>
-#include <array>
 
 using codec::CharacterText;
 
 namespace {
-
-// The main window's controls, in CharacterText order up to the last magic-point field.
-// clang-format off
-constexpr std::array<const char*, 29> kMainWindowControls{
-    "txtName", "cmbClass", "txtLevel", "txtExperience", "txtExperienceNeeded", "txtStrength",
-    "txtAgility", "txtIntelligence", "txtVitality", "txtLuck", "cmbCondition", "txtHPc", "txtHPm",
-    "txtM1c", "txtM2c", "txtM3c", "txtM4c", "txtM5c", "txtM6c", "txtM7c", "txtM8c",
-    "txtM1m", "txtM2m", "txtM3m", "txtM4m", "txtM5m", "txtM6m", "txtM7m", "txtM8m",
-};
-// clang-format on
-static_assert(kMainWindowControls.size() == static_cast<std::size_t>(CharacterText::WS1));
 
 constexpr auto Index(CharacterText field) {
     return static_cast<std::size_t>(field);
@@ -29,13 +17,13 @@ constexpr auto Index(CharacterText field) {
 
 } // namespace
 
-CharacterPanel::CharacterPanel(const ui::Form& form, const frmSpellsandEquipment& equipment)
+CharacterPanel::CharacterPanel(const EditorControls& controls,
+                               const frmSpellsandEquipment& equipment)
     : equipment_(equipment) {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const auto field = static_cast<CharacterText>(i);
-        controls_[i] = i < kMainWindowControls.size()
-                           ? form.widget(QString::fromLatin1(kMainWindowControls[i]))
-                           : equipment.dropDown(field);
+        controls_[i] =
+            i < controls.character.size() ? controls.control(field) : equipment.dropDown(field);
     }
 }
 

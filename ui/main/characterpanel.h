@@ -11,13 +11,11 @@
 class QWidget;
 class frmSpellsandEquipment;
 
-namespace ui {
-class Form;
-}
+struct EditorControls;
 
 class CharacterPanel {
 public:
-    CharacterPanel(const ui::Form& form, const frmSpellsandEquipment& equipment);
+    CharacterPanel(const EditorControls& controls, const frmSpellsandEquipment& equipment);
 
     // Sets every control in decoding order; each text goes through its field check as it is set.
     void show(const codec::CharacterFields& fields) const;

@@ -4,8 +4,16 @@
 #include "ui/common/controls.h"
 #include "ui/common/formbuilder.h"
 #include "ui/common/taborder.h"
-#include "ui/main/fieldchecks.h"
 
+#include <QLineEdit>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <variant>
+
+using codec::CharacterText;
+using codec::InventoryItem;
+using codec::InventoryText;
 using ui::ControlSpec;
 using ui::Kind;
 
@@ -23,175 +31,296 @@ constexpr ControlSpec kFrames[] = {
     {Kind::Frame, "Frame4", "fraInventory", "Orbs", 360, 1320, 3372, 1092},
     {Kind::Frame, "Frame5", "fraInventory", "Items", 360, 2640, 3372, 2532},
     {Kind::Frame, "Frame3", "fraInventory", "Special Items", 4440, 360, 3492, 4812},
-    {Kind::TextBox, "txtMoney", "Frame1", nullptr, 840, 240, 1092, 420},
-    {Kind::ItemLabel, "lblULOrb", "Frame4", "Upper Left Orb", 240, 360, 1332, 252},
-    {Kind::ItemLabel, "lblUROrb", "Frame4", "Upper Right Orb", 1800, 360, 1452, 252},
-    {Kind::ItemLabel, "lblLLOrb", "Frame4", "Lower Left Orb", 240, 720, 1332, 252},
-    {Kind::ItemLabel, "lblLROrb", "Frame4", "Lower Right Orb", 1800, 720, 1452, 252},
 };
 // clang-format on
-
-// A row of label, field and (optional) scroll bar directly right of the field.
-struct FieldRow {
-    int top;
-    const char* label;
-    const char* caption;
-    int labelWidth;
-    Kind kind;
-    const char* field;
-    int fieldLeft;
-    int fieldWidth;
-    const char* bar;
-    int barLeft;
-    int barStart;
-};
 
 constexpr int kLabelLeft = 120;
 constexpr int kLabelHeight = 252;
 constexpr int kFieldHeight = 288;
 constexpr int kBarWidth = 252;
 
-// clang-format off
-constexpr FieldRow kPersonalInfo[] = {
-    {360, "Label1", "Name :", 732, Kind::TextBox, "txtName", 1920, 1212, nullptr, 0, 0},
-    {720, "Label2", "Class :", 612, Kind::ComboBox, "cmbClass", 1920, 1212, nullptr, 0, 0},
-    {1080, "Label3", "Level :", 612, Kind::TextBox, "txtLevel", 2160, 732, "vsbLevel", 2880, 1},
-    {1560, "Label4", "Experience :", 1092, Kind::TextBox, "txtExperience", 2160, 972, nullptr, 0, 0},
-    {1920, "Label5", "Experience Needed :", 1812, Kind::TextBox, "txtExperienceNeeded", 2160, 972, nullptr, 0, 0},
-    {2400, "Label6", "Strength :", 972, Kind::TextBox, "txtStrength", 2400, 492, "vsbStrength", 2880, 99},
-    {2760, "Label7", "Agility :", 732, Kind::TextBox, "txtAgility", 2400, 492, "vsbAgility", 2880, 0},
-    {3120, "Label8", "Intelligence :", 1212, Kind::TextBox, "txtIntelligence", 2400, 492, "vsbIntelligence", 2880, 0},
-    {3480, "Label9", "Vitality :", 852, Kind::TextBox, "txtVitality", 2400, 492, "vsbVitality", 2880, 0},
-    {3840, "Label10", "Luck :", 612, Kind::TextBox, "txtLuck", 2400, 492, "vsbLuck", 2880, 0},
+// A scroll bar directly right of its field; `start` is its value before any file is shown.
+struct Bar {
+    const char* name; // nullptr: the field has none
+    int left;
+    int start;
 };
-// clang-format on
+constexpr Bar kNoBar{nullptr, 0, 0};
 
-// clang-format off
-constexpr FieldRow kItems[] = {
-    {360, "Label50", "TENT :", 732, Kind::TextBox, "txtTent", 2160, 492, "vsbTent", 2640, 99},
-    {720, "Label51", "CABIN :", 732, Kind::TextBox, "txtCabin", 2160, 492, "vsbCabin", 2640, 0},
-    {1080, "Label46", "HOUSE :", 852, Kind::TextBox, "txtHouse", 2160, 492, "vsbHouse", 2640, 0},
-    {1440, "Label52", "HEAL Potion :", 1212, Kind::TextBox, "txtHealptn", 2160, 492, "vsbHealptn", 2640, 0},
-    {1800, "Label53", "PURE Potion :", 1212, Kind::TextBox, "txtPureptn", 2160, 492, "vsbPureptn", 2640, 0},
-    {2160, "Label54", "SOFT Potion :", 1212, Kind::TextBox, "txtSoftptn", 2160, 492, "vsbSoftptn", 2640, 0},
+// One field: the text of the codec it shows, its control and place (its row gives the top), the
+// name assistive tools call it by (nullptr: its row's caption without the colon), its limit
+// (none for the name and the drop-downs) and its scroll bar.
+struct Field {
+    std::variant<CharacterText, InventoryText> shows;
+    Kind kind;
+    const char* name;
+    int left;
+    int width;
+    const char* accessibleName;
+    std::optional<FieldLimit> limit;
+    Bar bar;
+    int height = kFieldHeight;
 };
-// clang-format on
 
-// A Current Status row: current value and maximum, separated by a "/" label.
+// A row of a caption label and one field.
+struct FieldRow {
+    int top;
+    const char* label;
+    const char* caption;
+    int labelWidth;
+    Field field;
+};
+
+// A Current Status row: the current value and the maximum, separated by a "/" label.
 struct StatusRow {
     int top;
     const char* label;
     const char* caption;
-    const char* currentName; // what assistive tools call the two fields
-    const char* maximumName;
-    const char* current;
-    const char* currentBar;
+    Field current;
     const char* slash;
-    const char* maximum;
-    const char* maximumBar;
-    int maximumStart;
+    Field maximum;
 };
 
+// Fields without a lower limit of their own still cannot go below 0: the scroll bar stops there
+// and the savestate stores no negative numbers, so they get a message of the same kind.
+constexpr FieldLimit StatLimit(const char* upperMessage, const char* lowerMessage) {
+    return {99, upperMessage, 0, lowerMessage};
+}
+constexpr FieldLimit kCurrentMagic{9, "The highest possible current magic points is 9", 0,
+                                   "The lowest possible current magic points is 0"};
+constexpr FieldLimit kMaximumMagic{9, "The highest possible maximum magic points is 9", 0,
+                                   "The lowest possible maximum magic points is 0"};
+
 // clang-format off
+constexpr FieldRow kPersonalInfo[] = {
+    {360, "Label1", "Name :", 732, {CharacterText::Name, Kind::TextBox, "txtName", 1920, 1212, nullptr, std::nullopt, kNoBar}},
+    {720, "Label2", "Class :", 612, {CharacterText::Class, Kind::ComboBox, "cmbClass", 1920, 1212, nullptr, std::nullopt, kNoBar}},
+    {1080, "Label3", "Level :", 612, {CharacterText::Level, Kind::TextBox, "txtLevel", 2160, 732, nullptr, FieldLimit{50, "The highest possible level is 50", 1, "The lowest possible level is 1"}, {"vsbLevel", 2880, 1}}},
+    {1560, "Label4", "Experience :", 1092, {CharacterText::Experience, Kind::TextBox, "txtExperience", 2160, 972, nullptr, FieldLimit{999935, "The maximum experience is 999935", 0, "The lowest possible experience is 0"}, kNoBar}},
+    {1920, "Label5", "Experience Needed :", 1812, {CharacterText::ExperienceNeeded, Kind::TextBox, "txtExperienceNeeded", 2160, 972, nullptr, FieldLimit{65535, "The most experience needed is 65535", 0, "The least experience needed is 0"}, kNoBar}},
+    {2400, "Label6", "Strength :", 972, {CharacterText::Strength, Kind::TextBox, "txtStrength", 2400, 492, nullptr, StatLimit("The greatest amount of strength is 99", "The least amount of strength is 0"), {"vsbStrength", 2880, 99}}},
+    {2760, "Label7", "Agility :", 732, {CharacterText::Agility, Kind::TextBox, "txtAgility", 2400, 492, nullptr, StatLimit("The greatest amount of agility is 99", "The least amount of agility is 0"), {"vsbAgility", 2880, 0}}},
+    {3120, "Label8", "Intelligence :", 1212, {CharacterText::Intelligence, Kind::TextBox, "txtIntelligence", 2400, 492, nullptr, StatLimit("The greatest amount of intelligence is 99", "The least amount of intelligence is 0"), {"vsbIntelligence", 2880, 0}}},
+    {3480, "Label9", "Vitality :", 852, {CharacterText::Vitality, Kind::TextBox, "txtVitality", 2400, 492, nullptr, StatLimit("The greatest amount of vitality is 99", "The least amount of vitality is 0"), {"vsbVitality", 2880, 0}}},
+    {3840, "Label10", "Luck :", 612, {CharacterText::Luck, Kind::TextBox, "txtLuck", 2400, 492, nullptr, StatLimit("The greatest amount of luck is 99", "The least amount of luck is 0"), {"vsbLuck", 2880, 0}}},
+};
+
+constexpr FieldRow kCondition[] = {
+    {360, "Label11", "Condition :", 972, {CharacterText::Condition, Kind::ComboBox, "cmbCondition", 1560, 1572, nullptr, std::nullopt, kNoBar}},
+};
+
+#define ORV_MAGIC_ROW(n, top, label, caption, slash)                                                 \
+    {top, label, caption,                                                                            \
+     {codec::MagicCurrent(n), Kind::TextBox, "txtM" #n "c", 1200, 612, "Level " #n " current magic points", kCurrentMagic, {"vsbM" #n "c", 1800, 0}}, \
+     slash,                                                                                          \
+     {codec::MagicMaximum(n), Kind::TextBox, "txtM" #n "m", 2520, 612, "Level " #n " maximum magic points", kMaximumMagic, {"vsbM" #n "m", 3120, 0}}}
 constexpr StatusRow kCurrentStatus[] = {
-    {720, "Label12", "Current HP :", "Current HP", "Maximum HP", "txtHPc", "vsbHpc", "Label13", "txtHPm", "vsbHPm", 1},
-    {1200, "Label14", "Magic LV 1 :", "Level 1 current magic points", "Level 1 maximum magic points", "txtM1c", "vsbM1c", "Label26", "txtM1m", "vsbM1m", 0},
-    {1560, "Label15", "Magic LV 2 :", "Level 2 current magic points", "Level 2 maximum magic points", "txtM2c", "vsbM2c", "Label22", "txtM2m", "vsbM2m", 0},
-    {1920, "Label16", "Magic LV 3 :", "Level 3 current magic points", "Level 3 maximum magic points", "txtM3c", "vsbM3c", "Label23", "txtM3m", "vsbM3m", 0},
-    {2280, "Label17", "Magic Lv 4 :", "Level 4 current magic points", "Level 4 maximum magic points", "txtM4c", "vsbM4c", "Label24", "txtM4m", "vsbM4m", 0},
-    {2640, "Label18", "Magic LV 5 :", "Level 5 current magic points", "Level 5 maximum magic points", "txtM5c", "vsbM5c", "Label25", "txtM5m", "vsbM5m", 0},
-    {3000, "Label19", "Magic LV 6 :", "Level 6 current magic points", "Level 6 maximum magic points", "txtM6c", "vsbM6c", "Label27", "txtM6m", "vsbM6m", 0},
-    {3360, "Label20", "Magic LV 7 :", "Level 7 current magic points", "Level 7 maximum magic points", "txtM7c", "vsbM7c", "Label29", "txtM7m", "vsbM7m", 0},
-    {3720, "Label21", "Magic LV 8 :", "Level 8 current magic points", "Level 8 maximum magic points", "txtM8c", "vsbM8c", "Label28", "txtM8m", "vsbM8m", 0},
+    {720, "Label12", "Current HP :",
+     {CharacterText::HPc, Kind::TextBox, "txtHPc", 1200, 612, "Current HP", FieldLimit{999, "The maximum current HP is 999", 0, "The lowest possible current HP is 0"}, {"vsbHpc", 1800, 0}},
+     "Label13",
+     {CharacterText::HPm, Kind::TextBox, "txtHPm", 2520, 612, "Maximum HP", FieldLimit{999, "The highest possible maximum HP is 999", 1, "The lowest possible maximum HP is 1"}, {"vsbHPm", 3120, 1}}},
+    ORV_MAGIC_ROW(1, 1200, "Label14", "Magic LV 1 :", "Label26"),
+    ORV_MAGIC_ROW(2, 1560, "Label15", "Magic LV 2 :", "Label22"),
+    ORV_MAGIC_ROW(3, 1920, "Label16", "Magic LV 3 :", "Label23"),
+    ORV_MAGIC_ROW(4, 2280, "Label17", "Magic Lv 4 :", "Label24"),
+    ORV_MAGIC_ROW(5, 2640, "Label18", "Magic LV 5 :", "Label25"),
+    ORV_MAGIC_ROW(6, 3000, "Label19", "Magic LV 6 :", "Label27"),
+    ORV_MAGIC_ROW(7, 3360, "Label20", "Magic LV 7 :", "Label29"),
+    ORV_MAGIC_ROW(8, 3720, "Label21", "Magic LV 8 :", "Label28"),
+};
+#undef ORV_MAGIC_ROW
+
+// The money has no caption label of its own: its frame names it.
+constexpr Field kMoney{InventoryText::Money, Kind::TextBox, "txtMoney", 840, 1092, "Money", FieldLimit{999935, "The maximum is 999935", 0, "The minimum is 0"}, kNoBar, 420};
+
+constexpr FieldRow kItems[] = {
+    {360, "Label50", "TENT :", 732, {InventoryText::Tent, Kind::TextBox, "txtTent", 2160, 492, nullptr, FieldLimit{99, "The maximum number of tents is 99", 0, "The minimum number of tents is 0"}, {"vsbTent", 2640, 99}}},
+    {720, "Label51", "CABIN :", 732, {InventoryText::Cabin, Kind::TextBox, "txtCabin", 2160, 492, nullptr, FieldLimit{99, "The maximum number of cabins is 99", 0, "The minimum number of cabins is 0"}, {"vsbCabin", 2640, 0}}},
+    {1080, "Label46", "HOUSE :", 852, {InventoryText::House, Kind::TextBox, "txtHouse", 2160, 492, nullptr, FieldLimit{99, "The maximum number of houses is 99", 0, "The minimum number of houses is 0"}, {"vsbHouse", 2640, 0}}},
+    {1440, "Label52", "HEAL Potion :", 1212, {InventoryText::Healptn, Kind::TextBox, "txtHealptn", 2160, 492, nullptr, FieldLimit{99, "The maximum number of heal potions is 99", 0, "The minimum number of heal potions is 0"}, {"vsbHealptn", 2640, 0}}},
+    {1800, "Label53", "PURE Potion :", 1212, {InventoryText::Pureptn, Kind::TextBox, "txtPureptn", 2160, 492, nullptr, FieldLimit{99, "The maximum number of pure potions is 99", 0, "The minimum number of pure potions is 0"}, {"vsbPureptn", 2640, 0}}},
+    {2160, "Label54", "SOFT Potion :", 1212, {InventoryText::Softptn, Kind::TextBox, "txtSoftptn", 2160, 492, nullptr, FieldLimit{99, "The maximum number of soft potions is 99", 0, "The minimum number of soft potions is 0"}, {"vsbSoftptn", 2640, 0}}},
+};
+
+// The 21 item labels in the order of their bytes: the special items in two columns, rows every
+// 480 twips, then the orbs.
+struct ItemRow {
+    InventoryItem item;
+    const char* name;
+    const char* container;
+    const char* caption;
+    int left, top, width;
+};
+constexpr ItemRow kItemLabels[] = {
+    {InventoryItem::Lute, "lblLute", "Frame3", "LUTE", 240, 480, 852},
+    {InventoryItem::Crown, "lblCrown", "Frame3", "CROWN", 240, 960, 852},
+    {InventoryItem::Crystal, "lblCrystal", "Frame3", "CRYSTAL", 240, 1440, 852},
+    {InventoryItem::Herb, "lblHerb", "Frame3", "HERB", 240, 1920, 852},
+    {InventoryItem::Key, "lblKey", "Frame3", "KEY", 240, 2400, 852},
+    {InventoryItem::TNT, "lblTNT", "Frame3", "TNT", 240, 2880, 852},
+    {InventoryItem::Adamant, "lblAdamant", "Frame3", "ADAMANT", 240, 3360, 852},
+    {InventoryItem::Slab, "lblSlab", "Frame3", "SLAB", 240, 3840, 852},
+    {InventoryItem::Ruby, "lblRuby", "Frame3", "RUBY", 240, 4320, 852},
+    {InventoryItem::Rod, "lblRod", "Frame3", "ROD", 1920, 480, 852},
+    {InventoryItem::Floater, "lblFloater", "Frame3", "FLOATER", 1920, 960, 852},
+    {InventoryItem::Chime, "lblChime", "Frame3", "CHIME", 1920, 1440, 852},
+    {InventoryItem::Tail, "LblTail", "Frame3", "TAIL", 1920, 1920, 852},
+    {InventoryItem::Cube, "lblCube", "Frame3", "CUBE", 1920, 2400, 852},
+    {InventoryItem::Bottle, "lblBottle", "Frame3", "BOTTLE", 1920, 2880, 852},
+    {InventoryItem::Oxyale, "lblOxyale", "Frame3", "OXYALE", 1920, 3360, 852},
+    {InventoryItem::Canoe, "lblCanoe", "Frame3", "CANOE", 1920, 3840, 852},
+    {InventoryItem::ULOrb, "lblULOrb", "Frame4", "Upper Left Orb", 240, 360, 1332},
+    {InventoryItem::UROrb, "lblUROrb", "Frame4", "Upper Right Orb", 1800, 360, 1452},
+    {InventoryItem::LLOrb, "lblLLOrb", "Frame4", "Lower Left Orb", 240, 720, 1332},
+    {InventoryItem::LROrb, "lblLROrb", "Frame4", "Lower Right Orb", 1800, 720, 1452},
 };
 // clang-format on
 
-// Special items: two columns of labels 852 x 252, rows every 480 twips from 480.
-// clang-format off
-constexpr const char* kSpecialItems[2][9] = {
-    {"lblLute", "lblCrown", "lblCrystal", "lblHerb", "lblKey", "lblTNT", "lblAdamant", "lblSlab", "lblRuby"},
-    {"lblRod", "lblFloater", "lblChime", "LblTail", "lblCube", "lblBottle", "lblOxyale", "lblCanoe", nullptr},
-};
-// clang-format on
-// clang-format off
-constexpr const char* kSpecialCaptions[2][9] = {
-    {"LUTE", "CROWN", "CRYSTAL", "HERB", "KEY", "TNT", "ADAMANT", "SLAB", "RUBY"},
-    {"ROD", "FLOATER", "CHIME", "TAIL", "CUBE", "BOTTLE", "OXYALE", "CANOE", nullptr},
-};
-// clang-format on
+// Each item's row stands at its item's place, so the byte an item is stored in and the label
+// that shows it cannot drift apart.
+constexpr bool ItemsInByteOrder() {
+    std::size_t i = 0;
+    for (const ItemRow& row : kItemLabels) {
+        if (static_cast<std::size_t>(row.item) != i++) {
+            return false;
+        }
+    }
+    return i == codec::kInventoryItemCount;
+}
+static_assert(ItemsInByteOrder());
+
+// Every text the main window shows has exactly one field.
+template <typename Text>
+constexpr int FieldsShowing(Text text) {
+    int count = 0;
+    auto countIn = [&](const Field& field) {
+        if (const Text* shown = std::get_if<Text>(&field.shows); shown && *shown == text) {
+            ++count;
+        }
+    };
+    for (std::span<const FieldRow> rows :
+         {std::span<const FieldRow>(kPersonalInfo), std::span<const FieldRow>(kCondition),
+          std::span<const FieldRow>(kItems)}) {
+        for (const FieldRow& row : rows) {
+            countIn(row.field);
+        }
+    }
+    for (const StatusRow& row : kCurrentStatus) {
+        countIn(row.current);
+        countIn(row.maximum);
+    }
+    countIn(kMoney);
+    return count;
+}
+constexpr bool EveryTextHasOneField() {
+    for (std::size_t i = 0; i < kMainWindowCharacterTexts; ++i) {
+        if (FieldsShowing(static_cast<CharacterText>(i)) != 1) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < codec::kInventoryTextCount; ++i) {
+        if (FieldsShowing(static_cast<InventoryText>(i)) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryTextHasOneField());
 
 // The row label without its colon: "Strength :" names the strength field "Strength".
 QString NameOf(const char* caption) {
     return QString::fromLatin1(caption).remove(QStringLiteral(" :"));
 }
 
-void AddBar(ui::Form& form, const char* name, const char* frame, int left, int top, int start,
-            const QString& accessibleName) {
-    auto* bar = static_cast<ui::SpinBar*>(
-        form.add({Kind::SpinBar, name, frame, nullptr, left, top, kBarWidth, kFieldHeight}));
-    bar->setAccessibleName(accessibleName);
-    const FieldLimit* limit = FindBarLimit(QString::fromLatin1(name));
-    bar->setNumberRange(limit->lower, limit->upper);
-    bar->setNumber(start);
-}
+class Builder {
+public:
+    explicit Builder(ui::Form& form) : form_(form) {}
 
-void AddRows(ui::Form& form, const char* frame, int labelLeft, std::span<const FieldRow> rows) {
-    for (const FieldRow& row : rows) {
-        form.add({Kind::Label, row.label, frame, row.caption, labelLeft, row.top, row.labelWidth,
-                  kLabelHeight});
-        QWidget* field = form.add({row.kind, row.field, frame, nullptr, row.fieldLeft, row.top,
-                                   row.fieldWidth, kFieldHeight});
-        field->setAccessibleName(NameOf(row.caption));
-        if (row.bar) {
-            AddBar(form, row.bar, frame, row.barLeft, row.top, row.barStart, NameOf(row.caption));
+    void addRows(const char* frame, int labelLeft, std::span<const FieldRow> rows) {
+        for (const FieldRow& row : rows) {
+            form_.add({Kind::Label, row.label, frame, row.caption, labelLeft, row.top,
+                       row.labelWidth, kLabelHeight});
+            addField(frame, row.top, row.field, NameOf(row.caption));
         }
     }
-}
 
-void AddStatusRows(ui::Form& form) {
-    form.add({Kind::Label, "Label11", "Frame2", "Condition :", kLabelLeft, 360, 972, kLabelHeight});
-    form.add({Kind::ComboBox, "cmbCondition", "Frame2", nullptr, 1560, 360, 1572, kFieldHeight})
-        ->setAccessibleName(NameOf("Condition :"));
-    for (const StatusRow& row : kCurrentStatus) {
-        form.add({Kind::Label, row.label, "Frame2", row.caption, kLabelLeft, row.top, 1092,
-                  kLabelHeight});
-        const QString current = QString::fromLatin1(row.currentName);
-        const QString maximum = QString::fromLatin1(row.maximumName);
-        form.add({Kind::TextBox, row.current, "Frame2", nullptr, 1200, row.top, 612, kFieldHeight})
-            ->setAccessibleName(current);
-        AddBar(form, row.currentBar, "Frame2", 1800, row.top, 0, current);
-        form.add({Kind::Label, row.slash, "Frame2", "/", 2280, row.top, 132, kLabelHeight});
-        form.add({Kind::TextBox, row.maximum, "Frame2", nullptr, 2520, row.top, 612, kFieldHeight})
-            ->setAccessibleName(maximum);
-        AddBar(form, row.maximumBar, "Frame2", 3120, row.top, row.maximumStart, maximum);
-    }
-}
-
-void AddSpecialItems(ui::Form& form) {
-    constexpr int kColumnLeft[2] = {240, 1920};
-    for (int column = 0; column < 2; ++column) {
-        for (int row = 0; row < 9 && kSpecialItems[column][row]; ++row) {
-            form.add({Kind::ItemLabel, kSpecialItems[column][row], "Frame3",
-                      kSpecialCaptions[column][row], kColumnLeft[column], 480 + 480 * row, 852,
-                      kLabelHeight});
+    void addStatusRows(std::span<const StatusRow> rows) {
+        for (const StatusRow& row : rows) {
+            form_.add({Kind::Label, row.label, "Frame2", row.caption, kLabelLeft, row.top, 1092,
+                       kLabelHeight});
+            addField("Frame2", row.top, row.current, {});
+            form_.add({Kind::Label, row.slash, "Frame2", "/", 2280, row.top, 132, kLabelHeight});
+            addField("Frame2", row.top, row.maximum, {});
         }
     }
-}
+
+    // Fields inside a frame of their own, without a caption label.
+    void addField(const char* frame, int top, const Field& field) {
+        addField(frame, top, field, {});
+    }
+
+    void addItemLabels() {
+        for (const ItemRow& row : kItemLabels) {
+            controls_.items.at(static_cast<std::size_t>(row.item)) = qobject_cast<ui::ItemLabel*>(
+                form_.add({Kind::ItemLabel, row.name, row.container, row.caption, row.left, row.top,
+                           row.width, kLabelHeight}));
+        }
+    }
+
+    EditorControls take() { return std::move(controls_); }
+
+private:
+    void addField(const char* frame, int top, const Field& field, const QString& rowName) {
+        QWidget* control = form_.add(
+            {field.kind, field.name, frame, nullptr, field.left, top, field.width, field.height});
+        const QString name =
+            field.accessibleName ? QString::fromLatin1(field.accessibleName) : rowName;
+        control->setAccessibleName(name);
+        if (const auto* text = std::get_if<CharacterText>(&field.shows)) {
+            controls_.character.at(static_cast<std::size_t>(*text)) = control;
+        } else {
+            controls_.inventory.at(static_cast<std::size_t>(std::get<InventoryText>(field.shows))) =
+                qobject_cast<QLineEdit*>(control);
+        }
+        if (field.limit) {
+            controls_.numbers.push_back({qobject_cast<QLineEdit*>(control), &*field.limit,
+                                         addBar(frame, top, field, name)});
+        }
+    }
+
+    ui::SpinBar* addBar(const char* frame, int top, const Field& field, const QString& name) {
+        if (!field.bar.name) {
+            return nullptr;
+        }
+        auto* bar =
+            static_cast<ui::SpinBar*>(form_.add({Kind::SpinBar, field.bar.name, frame, nullptr,
+                                                 field.bar.left, top, kBarWidth, kFieldHeight}));
+        bar->setAccessibleName(name);
+        bar->setNumberRange(field.limit->lower, field.limit->upper);
+        bar->setNumber(field.bar.start);
+        return bar;
+    }
+
+    ui::Form& form_;
+    EditorControls controls_;
+};
 
 } // namespace
 
-void BuildEditorControls(ui::Form& form) {
+EditorControls BuildEditorControls(ui::Form& form) {
     form.build(kFrames);
-    AddRows(form, "fraInfo", kLabelLeft, kPersonalInfo);
-    AddStatusRows(form);
-    AddRows(form, "Frame5", 240, kItems);
-    AddSpecialItems(form);
+    Builder builder(form);
+    builder.addField("Frame1", 240, kMoney);
+    builder.addRows("fraInfo", kLabelLeft, kPersonalInfo);
+    builder.addRows("Frame2", kLabelLeft, kCondition);
+    builder.addStatusRows(kCurrentStatus);
+    builder.addRows("Frame5", 240, kItems);
+    builder.addItemLabels();
 
-    QWidget* money = form.widget(QStringLiteral("txtMoney"));
-    ui::MakeWhite(money, 12);
-    money->setAccessibleName(QStringLiteral("Money"));
-    form.widget(QStringLiteral("fraCharacter"))->hide();
-    form.widget(QStringLiteral("fraInventory"))->hide();
+    ui::MakeWhite(form.get(QStringLiteral("txtMoney")), 12);
+    form.get(QStringLiteral("fraCharacter"))->hide();
+    form.get(QStringLiteral("fraInventory"))->hide();
+    return builder.take();
 }
 
 QStringList CharacterTabOrder() {

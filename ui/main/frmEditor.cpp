@@ -63,15 +63,15 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
 
     // Start-up: the program's folder becomes the current directory, then the two lists fill.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    BuildEditorControls(form_);
+    controls_ = BuildEditorControls(form_);
     SetEditorTabOrder(form_);
     form_.get<ui::ComboBox>(QStringLiteral("cmbClass"))
         ->fill(ui::TableEntries(codec::ClassTable()));
     form_.get<ui::ComboBox>(QStringLiteral("cmbCondition"))
         ->fill(ui::TableEntries(codec::ConditionTable()));
     ui::PlaceClientArea(this, ui::TwipsPoint(396, 1020), client);
-    checks_ = new FieldChecks(form_, messages_, this);
-    inventory_ = new InventoryPanel(form_, this);
+    checks_ = new FieldChecks(controls_, messages_, this);
+    inventory_ = new InventoryPanel(controls_, this);
 
     sure_ = new frmSure(this);
 
@@ -88,7 +88,7 @@ frmSpellsandEquipment* frmEditor::spellsAndEquipment() {
     // half the time to the first window.
     if (!equipment_) {
         equipment_ = new frmSpellsandEquipment(this);
-        character_ = std::make_unique<CharacterPanel>(form_, *equipment_);
+        character_ = std::make_unique<CharacterPanel>(controls_, *equipment_);
     }
     return equipment_;
 }

@@ -8,6 +8,7 @@
 #include "codec/document.h"
 #include "codec/savestatefile.h"
 #include "ui/common/formbuilder.h"
+#include "ui/main/editorlayout.h"
 
 #include <QMainWindow>
 #include <array>
@@ -89,6 +90,7 @@ private:
     ui::UserMessages& messages_;
     ui::FileChooser& files_;
     ui::Form form_;
+    EditorControls controls_;
     CharacterPanel& characterPanel();
 
     frmSpellsandEquipment* equipment_ = nullptr;

@@ -3,19 +3,14 @@
 // The inventory panel: money and consumable counts in their fields, and the key items and orbs
 // as labels whose missing mark a click turns over.
 
-#include "codec/fields.h"
+#include "ui/main/editorlayout.h"
 
 #include <QObject>
-
-namespace ui {
-class Form;
-class ItemLabel;
-} // namespace ui
 
 class InventoryPanel : public QObject {
     Q_OBJECT
 public:
-    InventoryPanel(const ui::Form& form, QObject* parent);
+    InventoryPanel(const EditorControls& controls, QObject* parent);
 
     // Fills the panel: the money, every item's mark, then the counts, each text through its check.
     void show(const codec::InventoryFields& fields) const;
@@ -26,5 +21,6 @@ public:
 private:
     QWidget* textField(std::size_t text) const;
 
-    const ui::Form& form_;
+    std::array<QLineEdit*, codec::kInventoryTextCount> texts_;
+    std::array<ui::ItemLabel*, codec::kInventoryItemCount> items_;
 };
