@@ -154,6 +154,6 @@ void frmSpellsandEquipment::resumeFields() {
         return;
     }
     QWidget* field =
-        releasedFocus_ ? releasedFocus_.data() : form_.widget(QStringLiteral("cmbWS1"));
+        releasedFocus_ ? releasedFocus_.data() : form_.get(QStringLiteral("cmbWS1"));
     field->setFocus(Qt::OtherFocusReason);
 }

@@ -190,8 +190,8 @@ void frmEditor::mnuFileSave_Click() {
 
 void frmEditor::mnuFileClose_Click() {
     CurrentFileName.clear();
-    form_.widget(QStringLiteral("fraCharacter"))->hide();
-    form_.widget(QStringLiteral("fraInventory"))->hide();
+    form_.get(QStringLiteral("fraCharacter"))->hide();
+    form_.get(QStringLiteral("fraInventory"))->hide();
     markView(0);
     // The hidden fields keep the focus unless it is moved: typed keys would change them.
     keepFocusOnScreen();
@@ -218,8 +218,8 @@ void frmEditor::mnuViewCHR_Click(int index) {
     if (index == kInventoryView) {
         // The character panel lies behind the inventory; hidden, none of its fields takes the
         // keyboard focus.
-        form_.widget(QStringLiteral("fraInventory"))->show();
-        form_.widget(QStringLiteral("fraCharacter"))->hide();
+        form_.get(QStringLiteral("fraInventory"))->show();
+        form_.get(QStringLiteral("fraCharacter"))->hide();
     } else {
         showCharacter(index);
     }
@@ -297,15 +297,15 @@ void frmEditor::showCharacter(int character) {
     auto* level = form_.get<QLineEdit>(QStringLiteral("txtLevel"));
     form_.get<ui::SpinBar>(QStringLiteral("vsbLevel"))
         ->setNumber(static_cast<int>(codec::TextToNumber(level->text().toStdString())));
-    form_.widget(QStringLiteral("fraInventory"))->hide();
+    form_.get(QStringLiteral("fraInventory"))->hide();
     auto* panel = form_.get<QGroupBox>(QStringLiteral("fraCharacter"));
     panel->setTitle(QStringLiteral("Character %1").arg(character));
     panel->show();
 }
 
 void frmEditor::keepFocusOnScreen() {
-    QWidget* inventory = form_.widget(QStringLiteral("fraInventory"));
-    QWidget* character = form_.widget(QStringLiteral("fraCharacter"));
+    QWidget* inventory = form_.get(QStringLiteral("fraInventory"));
+    QWidget* character = form_.get(QStringLiteral("fraCharacter"));
     // The inventory lies in front of the character panel.
     QWidget* shown = inventory->isVisibleTo(this)   ? inventory
                      : character->isVisibleTo(this) ? character
@@ -320,7 +320,7 @@ void frmEditor::keepFocusOnScreen() {
         return;
     }
     const QStringList order = shown == inventory ? InventoryTabOrder() : CharacterTabOrder();
-    form_.widget(order.first())->setFocus(Qt::OtherFocusReason);
+    form_.get(order.first())->setFocus(Qt::OtherFocusReason);
 }
 
 void frmEditor::LoadInventory() {
