@@ -45,10 +45,11 @@ protected:
         Set(hero, B::MagicPointBytes, {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18});
     }
 
-    // The buffers as an encode of unchanged fields should leave them: spell fourth bytes 0.
+    // The buffers as an encode of unchanged fields should leave them: the fourth byte of each
+    // level's group of four spell bytes 0.
     CharacterBuffers WithFillersZeroed(CharacterBuffers buffers) {
-        for (std::size_t level = 1; level <= kSpellLevels; ++level) {
-            buffers[B::SpellBytes][SpellFillerByte(level)] = 0;
+        for (std::size_t filler : {3, 7, 11, 15, 19, 23, 27, 31}) {
+            buffers[B::SpellBytes][filler] = 0;
         }
         return buffers;
     }
@@ -135,8 +136,8 @@ TEST_F(CharacterTest, CodesWithoutRowsShowAsQuestionMarkAndSurviveAnEncode) {
     Set(hero, B::NameBytes, {0x00, 0x8A, 0xC4, 0xFE});
     Set(hero, B::WeaponBytes, {0xC5, 0x45, 0x29, 0xFF});
     Set(hero, B::ArmourBytes, {0x7F, 0xA9, 0x00, 0x80});
-    hero[B::SpellBytes][SpellByte(3, 2)] = 9;
-    hero[B::SpellBytes][SpellByte(8, 3)] = 255;
+    hero[B::SpellBytes][9] = 9;    // level 3, slot 2
+    hero[B::SpellBytes][30] = 255; // level 8, slot 3
 
     CharacterFields f = DecodeCharacter(hero);
     EXPECT_EQ(f[T::Class], "?12");
@@ -178,8 +179,8 @@ TEST_F(CharacterTest, TextsMatchingNoRowKeepTheStoredCode) {
     EXPECT_EQ(hero[B::ConditionCode][0], 3);
     EXPECT_EQ(hero[B::WeaponBytes][2], 40);   // Masmune, now unequipped
     EXPECT_EQ(hero[B::ArmourBytes][1], 0x9A); // Cap, still equipped
-    EXPECT_EQ(hero[B::SpellBytes][SpellByte(2, 2)], 5);
-    EXPECT_EQ(hero[B::SpellBytes][SpellByte(5, 1)], 6);
+    EXPECT_EQ(hero[B::SpellBytes][5], 5);     // level 2, slot 2
+    EXPECT_EQ(hero[B::SpellBytes][16], 6);    // level 5, slot 1
 }
 
 TEST_F(CharacterTest, EncodesEditedFields) {
