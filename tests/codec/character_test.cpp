@@ -40,13 +40,16 @@ protected:
         Set(hero, B::LevelCode, {49});
         Set(hero, B::SpellBytes, {5, 0, 0, 7, 1, 5, 8, 9, 2, 2, 2, 0, 3, 4, 5, 0xAA,
                                   6, 7, 8, 1, 0, 0, 0, 0, 1, 1, 1, 1, 8, 7, 6, 0xFF});
-        Set(hero, B::MagicPointBytes, {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 0, 0, 0, 0});
+        // Every magic-point byte differs, so two levels or the current and maximum that swap
+        // places show.
+        Set(hero, B::MagicPointBytes, {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18});
     }
 
-    // The buffers as an encode of unchanged fields should leave them: spell fourth bytes 0.
+    // The buffers as an encode of unchanged fields should leave them: the fourth byte of each
+    // level's group of four spell bytes 0.
     CharacterBuffers WithFillersZeroed(CharacterBuffers buffers) {
-        for (std::size_t level = 1; level <= kSpellLevels; ++level) {
-            buffers[B::SpellBytes][SpellFillerByte(level)] = 0;
+        for (std::size_t filler : {3, 7, 11, 15, 19, 23, 27, 31}) {
+            buffers[B::SpellBytes][filler] = 0;
         }
         return buffers;
     }
@@ -71,7 +74,7 @@ TEST_F(CharacterTest, DecodesEveryField) {
     for (std::size_t level = 1; level <= 8; ++level) {
         SCOPED_TRACE(level);
         EXPECT_EQ(f[MagicCurrent(level)], std::to_string(level));
-        EXPECT_EQ(f[MagicMaximum(level)], level <= 4 ? "9" : "0");
+        EXPECT_EQ(f[MagicMaximum(level)], std::to_string(10 + level));
     }
 }
 
@@ -133,8 +136,8 @@ TEST_F(CharacterTest, CodesWithoutRowsShowAsQuestionMarkAndSurviveAnEncode) {
     Set(hero, B::NameBytes, {0x00, 0x8A, 0xC4, 0xFE});
     Set(hero, B::WeaponBytes, {0xC5, 0x45, 0x29, 0xFF});
     Set(hero, B::ArmourBytes, {0x7F, 0xA9, 0x00, 0x80});
-    hero[B::SpellBytes][SpellByte(3, 2)] = 9;
-    hero[B::SpellBytes][SpellByte(8, 3)] = 255;
+    hero[B::SpellBytes][9] = 9;    // level 3, slot 2
+    hero[B::SpellBytes][30] = 255; // level 8, slot 3
 
     CharacterFields f = DecodeCharacter(hero);
     EXPECT_EQ(f[T::Class], "?12");
@@ -176,8 +179,8 @@ TEST_F(CharacterTest, TextsMatchingNoRowKeepTheStoredCode) {
     EXPECT_EQ(hero[B::ConditionCode][0], 3);
     EXPECT_EQ(hero[B::WeaponBytes][2], 40);   // Masmune, now unequipped
     EXPECT_EQ(hero[B::ArmourBytes][1], 0x9A); // Cap, still equipped
-    EXPECT_EQ(hero[B::SpellBytes][SpellByte(2, 2)], 5);
-    EXPECT_EQ(hero[B::SpellBytes][SpellByte(5, 1)], 6);
+    EXPECT_EQ(hero[B::SpellBytes][5], 5);     // level 2, slot 2
+    EXPECT_EQ(hero[B::SpellBytes][16], 6);    // level 5, slot 1
 }
 
 TEST_F(CharacterTest, EncodesEditedFields) {
@@ -192,6 +195,7 @@ TEST_F(CharacterTest, EncodesEditedFields) {
     f[T::HPm] = "1";
     f[T::Luck] = "7";
     f[MagicMaximum(8)] = "9";
+    f[MagicMaximum(1)] = "0";
     f[WeaponSlot(1)] = "Masmune";
     f.equipped[WeaponMark(1)] = true;
     f[WeaponSlot(2)] = "*Empty*";
@@ -219,7 +223,8 @@ TEST_F(CharacterTest, EncodesEditedFields) {
     EXPECT_EQ(Of(hero[B::NextLevelBytes]), (Bytes{0, 0}));
     EXPECT_EQ(Of(hero[B::HitPointBytes]), (Bytes{231, 3, 1, 0}));
     EXPECT_EQ(Of(hero[B::StatBytes]), (Bytes{10, 20, 30, 40, 7}));
-    EXPECT_EQ(hero[B::MagicPointBytes][15], 9);
+    EXPECT_EQ(Of(hero[B::MagicPointBytes]),
+              (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0, 12, 13, 14, 15, 16, 17, 9}));
     EXPECT_EQ(Of(hero[B::WeaponBytes]), (Bytes{168, 128, 0, 0x8A}));
     EXPECT_EQ(hero[B::ArmourBytes][0], 0xA0);
     Bytes spells(32, 0);
@@ -255,7 +260,7 @@ TEST_F(CharacterTest, NumbersOutsideTheByteRangesStayInside) {
         {MagicCurrent(1),
          "256",
          B::MagicPointBytes,
-         {255, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 0, 0, 0, 0}},
+         {255, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\"");

@@ -163,13 +163,18 @@ private:
     std::vector<std::string_view> known_;
 };
 
-Savestate WithSpellFillersZeroed(Savestate document) {
+// What decoding and storing every view unchanged makes of a file: the fourth spell bytes 0 and
+// owned items 1, at the file offsets the savestate puts them.
+Bytes Normalised(Bytes file) {
     for (int n = 1; n <= kCharacterCount; ++n) {
-        for (std::size_t level = 1; level <= kSpellLevels; ++level) {
-            document.character(n)[CharacterBuffer::SpellBytes][SpellFillerByte(level)] = 0;
+        for (std::size_t offset : SpellFillerOffsets(n)) {
+            file[offset] = 0;
         }
     }
-    return document;
+    for (std::size_t offset = 33; offset <= 53; ++offset) {
+        file[offset] = file[offset] == 0 ? 0 : 1;
+    }
+    return file;
 }
 
 class RandomSavestateTest : public ScratchDirTest {};
@@ -193,12 +198,7 @@ TEST_F(RandomSavestateTest, EditsReachOnlyTheFieldRangesAndUnchangedFieldsComeBa
             EncodeCharacter(fields, unchanged.character(n));
         }
         EncodeInventory(DecodeInventory(unchanged.inventory), unchanged.inventory);
-        Savestate expected = WithSpellFillersZeroed(document);
-        for (std::size_t i = 0; i < kInventoryItemCount; ++i) {
-            auto& item = expected.inventory.at(ItemBuffer(static_cast<InventoryItem>(i)))[0];
-            item = item == 0 ? 0 : 1;
-        }
-        ASSERT_EQ(unchanged, expected);
+        ASSERT_EQ(unchanged, DocumentFrom(Normalised(original)));
 
         for (int n = 1; n <= kCharacterCount; ++n) {
             if (texts.Coin()) {

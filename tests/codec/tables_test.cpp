@@ -1,39 +1,84 @@
 #include "codec/tables.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace codec {
 namespace {
 
-struct NamedTable {
-    const char* name;
-    Table table;
-    std::size_t rows;
+// One row of the value tables as typed into tests/codec/data/value_tables.txt.
+struct Row {
+    std::string table;
+    int code;
+    std::string text;
 };
 
-std::vector<NamedTable> AllTables() {
-    std::vector<NamedTable> tables{{"class", ClassTable(), 12},
-                                   {"condition", ConditionTable(), 4},
-                                   {"weapon", WeaponTable(), 41},
-                                   {"armour", ArmourTable(), 41}};
-    static const char* const kLevelNames[] = {"spell 1", "spell 2", "spell 3", "spell 4",
-                                              "spell 5", "spell 6", "spell 7", "spell 8"};
+std::vector<Row> TranscribedRows() {
+    std::ifstream in(ORVEDIT_TEST_DATA "/value_tables.txt");
+    EXPECT_TRUE(in.good()) << "value_tables.txt is missing";
+    std::vector<Row> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto open = line.find('"');
+        const auto close = line.rfind('"');
+        std::istringstream head(line.substr(0, open));
+        Row row;
+        head >> row.table >> row.code;
+        EXPECT_TRUE(open != std::string::npos && close > open && head) << line;
+        row.text = line.substr(open + 1, close - open - 1);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::map<std::string, Table> TablesByName() {
+    std::map<std::string, Table> tables{{"class", ClassTable()},
+                                        {"condition", ConditionTable()},
+                                        {"weapon", WeaponTable()},
+                                        {"armour", ArmourTable()}};
     for (int level = 1; level <= 8; ++level) {
-        tables.push_back({kLevelNames[level - 1], SpellTable(level), 9});
+        tables["spell" + std::to_string(level)] = SpellTable(level);
     }
     return tables;
 }
 
-TEST(Tables, EveryTableHasItsRowsAndEachTextGivesBackItsCode) {
-    for (const NamedTable& t : AllTables()) {
-        SCOPED_TRACE(t.name);
-        ASSERT_EQ(t.table.size(), t.rows);
-        for (std::size_t code = 0; code < t.rows; ++code) {
-            const std::string text = TextOf(t.table, static_cast<std::uint8_t>(code));
-            EXPECT_FALSE(text.empty());
-            EXPECT_EQ(CodeOf(t.table, text), code) << '"' << text << '"';
+// Both directions against the transcription: every typed row is in the code's table at its code,
+// and every row of the code's tables is typed, so a misspelt, lost or extra text (a trailing blank
+// included) shows up as the row that differs.
+TEST(Tables, EqualTheTranscribedTablesRowByRow) {
+    const std::vector<Row> rows = TranscribedRows();
+    ASSERT_EQ(rows.size(), 12u + 4u + 41u + 41u + 8u * 9u);
+    const std::map<std::string, Table> tables = TablesByName();
+
+    std::map<std::string, std::map<int, std::string>> typed;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.table + " " + std::to_string(row.code) + " \"" + row.text + "\"");
+        ASSERT_EQ(tables.count(row.table), 1u);
+        EXPECT_TRUE(typed[row.table].emplace(row.code, row.text).second) << "typed twice";
+        const Table table = tables.at(row.table);
+        ASSERT_LT(static_cast<std::size_t>(row.code), table.size());
+        EXPECT_EQ(TextOf(table, static_cast<std::uint8_t>(row.code)), row.text);
+        EXPECT_EQ(CodeOf(table, row.text), row.code);
+        if (row.table.starts_with("spell")) {
+            EXPECT_EQ(SpellCodeOf(row.text), row.code);
+        }
+    }
+    for (const auto& [name, table] : tables) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(table.size(), typed[name].size());
+        for (std::size_t code = 0; code < table.size(); ++code) {
+            const auto found = typed[name].find(static_cast<int>(code));
+            ASSERT_NE(found, typed[name].end())
+                << "code " << code << " \"" << table[code] << "\" is not in the transcription";
+            EXPECT_EQ(std::string(table[code]), found->second) << "code " << code;
         }
     }
 }
@@ -112,15 +157,16 @@ TEST(Tables, SpellTextGivesItsCodeWithinItsOwnLevel) {
 
     // All 64 spell texts differ, so each one alone names its code, whichever level it is from.
     std::set<std::string> seen;
-    for (int level = 1; level <= 8; ++level) {
-        for (std::uint8_t code = 1; code <= 8; ++code) {
-            const std::string text = TextOf(SpellTable(level), code);
-            SCOPED_TRACE(text);
-            EXPECT_EQ(text.size(), 4u);
-            EXPECT_TRUE(seen.insert(text).second);
-            EXPECT_EQ(SpellCodeOf(text), code);
+    for (const Row& row : TranscribedRows()) {
+        if (!row.table.starts_with("spell") || row.code == 0) {
+            continue;
         }
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(row.text.size(), 4u);
+        EXPECT_TRUE(seen.insert(row.text).second);
+        EXPECT_EQ(SpellCodeOf(row.text), row.code);
     }
+    EXPECT_EQ(seen.size(), 64u);
 }
 
 } // namespace

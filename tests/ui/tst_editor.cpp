@@ -55,6 +55,99 @@ QByteArray ClearedSpells(const QByteArray& file, int character) {
     return spells;
 }
 
+// The number fields of a character and where their bytes are: in the character record (`magic`
+// false) or the magic record, `offset` bytes from its start, `width` bytes little-endian, shown
+// as the stored value plus `bias`. Typed from the savestate's layout.
+struct NumberField {
+    const char* name;
+    bool magic;
+    int offset;
+    int width;
+    int bias;
+    int base; // the fixtures' values grow from here
+};
+
+// clang-format off
+constexpr NumberField kNumberFields[] = {
+    {"txtLevel", false, 38, 1, 1, 10},
+    {"txtExperience", false, 7, 3, 0, 0x0B0C0D},
+    {"txtHPc", false, 10, 2, 0, 0x0203},
+    {"txtHPm", false, 12, 2, 0, 0x0304},
+    {"txtStrength", false, 16, 1, 0, 11},
+    {"txtAgility", false, 17, 1, 0, 22},
+    {"txtIntelligence", false, 18, 1, 0, 33},
+    {"txtVitality", false, 19, 1, 0, 44},
+    {"txtLuck", false, 20, 1, 0, 55},
+    {"txtExperienceNeeded", false, 22, 2, 0, 0x1234},
+    {"txtM1c", true, 32, 1, 0, 0}, {"txtM2c", true, 33, 1, 0, 1},
+    {"txtM3c", true, 34, 1, 0, 2}, {"txtM4c", true, 35, 1, 0, 3},
+    {"txtM5c", true, 36, 1, 0, 4}, {"txtM6c", true, 37, 1, 0, 5},
+    {"txtM7c", true, 38, 1, 0, 6}, {"txtM8c", true, 39, 1, 0, 7},
+    {"txtM1m", true, 40, 1, 0, 9}, {"txtM2m", true, 41, 1, 0, 8},
+    {"txtM3m", true, 42, 1, 0, 7}, {"txtM4m", true, 43, 1, 0, 6},
+    {"txtM5m", true, 44, 1, 0, 5}, {"txtM6m", true, 45, 1, 0, 4},
+    {"txtM7m", true, 46, 1, 0, 3}, {"txtM8m", true, 47, 1, 0, 2},
+};
+// clang-format on
+
+// The value a fixture gives a field of character n: different for every character and, within
+// each kind (the statistics, the eight current and the eight maximum magic points), for every
+// field, and never the same for the current and the maximum of one level. `step` gives a second
+// set of values for edits.
+int FieldValue(const NumberField& field, int character, int step = 0) {
+    const int value = field.base + character + step;
+    return field.magic ? value % 10 : value;
+}
+
+int FieldOffset(const NumberField& field, int character) {
+    return (field.magic ? Savestate::magic(character) : Savestate::record(character)) +
+           field.offset;
+}
+
+QByteArray LittleEndian(int value, int width) {
+    QByteArray bytes;
+    for (int i = 0; i < width; ++i) {
+        bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+    return bytes;
+}
+
+// The 21 item labels, their captions and their item bytes.
+struct ItemField {
+    const char* name;
+    const char* caption;
+    int offset;
+};
+
+// clang-format off
+constexpr ItemField kItems[] = {
+    {"lblLute", "LUTE", 33}, {"lblCrown", "CROWN", 34}, {"lblCrystal", "CRYSTAL", 35},
+    {"lblHerb", "HERB", 36}, {"lblKey", "KEY", 37}, {"lblTNT", "TNT", 38},
+    {"lblAdamant", "ADAMANT", 39}, {"lblSlab", "SLAB", 40}, {"lblRuby", "RUBY", 41},
+    {"lblRod", "ROD", 42}, {"lblFloater", "FLOATER", 43}, {"lblChime", "CHIME", 44},
+    {"LblTail", "TAIL", 45}, {"lblCube", "CUBE", 46}, {"lblBottle", "BOTTLE", 47},
+    {"lblOxyale", "OXYALE", 48}, {"lblCanoe", "CANOE", 49},
+    {"lblULOrb", "Upper Left Orb", 50}, {"lblUROrb", "Upper Right Orb", 51},
+    {"lblLLOrb", "Lower Left Orb", 52}, {"lblLROrb", "Lower Right Orb", 53},
+};
+// clang-format on
+
+ui::ItemLabel* ItemLabel(const Session& s, const char* name) {
+    return s.editor.findChild<ui::ItemLabel*>(QString::fromLatin1(name));
+}
+
+// Every item byte set to `owned` (0 for missing).
+QByteArray WithItems(QByteArray bytes, std::uint8_t owned) {
+    for (const ItemField& item : kItems) {
+        bytes[item.offset] = static_cast<char>(owned);
+    }
+    return bytes;
+}
+
+bool WaitActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 } // namespace
 
 class EditorTest : public QObject {
@@ -74,16 +167,30 @@ private slots:
     void inventoryEditReachesTheFileThroughSave();
     void closeDropsEditsAndExitNoLongerAsks();
 
+    void everyFieldShowsAndStoresItsOwnBytes_data();
+    void everyFieldShowsAndStoresItsOwnBytes();
+    void itemLabelsFeedTheirOwnBytes_data();
+    void itemLabelsFeedTheirOwnBytes();
+    void itemLabelToggledOnlyByAReleaseInsideIt();
+    void secondOpenSetsEveryMarkAgain();
+    void codesWithoutRowsComeBackUnchanged();
+
     void upperLimits_data();
     void upperLimits();
     void typingPastTheLimitDigitByDigit();
     void emptiedFieldsWithALowerLimitComeBackAsOne();
     void emptiedFieldWithoutLowerLimitShowsZero();
     void negativeNumbersBecomeZero();
+    void negativeNumberMessages_data();
+    void negativeNumberMessages();
     void lettersAfterTheNumberStay();
     void longNamesAreCutToFourCharacters();
+    void nameLimitCountsCharacters_data();
+    void nameLimitCountsCharacters();
     void scrollBarsAndFieldsFollowEachOther();
     void scrollBarTakesTheFieldsNumberOnFocus();
+    void draggedThumbReportsOnlyOnRelease_data();
+    void draggedThumbReportsOnlyOnRelease();
     void valuesBeyondLimitsShowTheirMessagesWhileDecoding();
 
     void promptYesSavesTheShownViewAndEnds();
@@ -92,6 +199,8 @@ private slots:
     void promptYesAfterCloseEndsWithoutWriting();
     void promptYesWhenTheSaveFailsKeepsTheProgramRunning();
     void closingTheWindowFrameAsksFirst();
+    void promptKeys_data();
+    void promptKeys();
 
     void refusedOpenChangesNothing_data();
     void refusedOpenChangesNothing();
@@ -99,6 +208,7 @@ private slots:
     void openingAnotherFileShowsTheMarkedCharacterFromIt();
 
     void aboutIsModalAndChangesNothing();
+    void aboutBlocksInputToTheOtherWindows();
 };
 
 void EditorTest::startsWithNoFileAndDisabledItems() {
@@ -290,6 +400,159 @@ void EditorTest::closeDropsEditsAndExitNoLongerAsks() {
     QCOMPARE(s.file(), s.original);
 }
 
+// --- Which bytes feed which control --------------------------------------------------------
+
+void EditorTest::everyFieldShowsAndStoresItsOwnBytes_data() {
+    QTest::addColumn<int>("character");
+    for (int n = 1; n <= 4; ++n) {
+        QTest::newRow(qPrintable(QStringLiteral("character %1").arg(n))) << n;
+    }
+}
+
+void EditorTest::everyFieldShowsAndStoresItsOwnBytes() {
+    QFETCH(int, character);
+    Savestate party;
+    for (int n = 1; n <= 4; ++n) {
+        for (const NumberField& field : kNumberFields) {
+            party.bytes.replace(FieldOffset(field, n), field.width,
+                                LittleEndian(FieldValue(field, n) - field.bias, field.width));
+        }
+    }
+    Session s(party.bytes);
+    QVERIFY(s.open());
+    QVERIFY(s.view(character));
+    for (const NumberField& field : kNumberFields) {
+        QVERIFY2(s.text(field.name)->text() == QString::number(FieldValue(field, character)),
+                 field.name);
+    }
+    QCOMPARE(s.messages.take(), QStringList());
+
+    QByteArray expected = s.original;
+    for (const NumberField& field : kNumberFields) {
+        const int edited = FieldValue(field, character, 5);
+        s.type(field.name, QString::number(edited));
+        expected.replace(FieldOffset(field, character), field.width,
+                         LittleEndian(edited - field.bias, field.width));
+    }
+    QCOMPARE(s.messages.take(), QStringList());
+    const int next = character % 4 + 1;
+    QVERIFY(s.view(next));
+    QVERIFY(s.save());
+    expected.replace(Savestate::magic(character), 32, ClearedSpells(s.original, character));
+    expected.replace(Savestate::magic(next), 32, ClearedSpells(s.original, next));
+    QCOMPARE(s.file(), expected);
+}
+
+void EditorTest::itemLabelsFeedTheirOwnBytes_data() {
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < static_cast<int>(std::size(kItems)); ++i) {
+        QTest::newRow(kItems[i].name) << i;
+    }
+}
+
+void EditorTest::itemLabelsFeedTheirOwnBytes() {
+    QFETCH(int, row);
+    const ItemField& item = kItems[row];
+    const ItemField& next = kItems[(row + 1) % std::size(kItems)];
+    // Only this row's item is missing; the others hold the game's 2 for owned.
+    QByteArray bytes = WithItems(Savestate().bytes, 2);
+    bytes[item.offset] = 0;
+    Session s(bytes);
+    QVERIFY(s.open());
+    for (const ItemField& other : kItems) {
+        ui::ItemLabel* label = ItemLabel(s, other.name);
+        QVERIFY2(label, other.name);
+        QCOMPARE(label->text(), QString::fromLatin1(other.caption));
+        QVERIFY2(label->missing() == (&other == &item), other.name);
+    }
+
+    // Owned now, and the next item missing: each toggle reaches the byte of its own label.
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    QTest::mouseClick(ItemLabel(s, item.name), Qt::LeftButton);
+    QTest::mouseClick(ItemLabel(s, next.name), Qt::LeftButton);
+    QVERIFY(!ItemLabel(s, item.name)->missing());
+    QVERIFY(ItemLabel(s, next.name)->missing());
+    QVERIFY(s.save());
+    QByteArray expected = WithItems(s.original, 1);
+    expected[next.offset] = 0;
+    QCOMPARE(s.file(), expected);
+}
+
+void EditorTest::itemLabelToggledOnlyByAReleaseInsideIt() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    ui::ItemLabel* herb = ItemLabel(s, "lblHerb"); // offset 36: missing in the fixture
+    QVERIFY(herb->missing());
+    const QPoint inside = herb->rect().center();
+    // Pressed on the label, released beside it, above it, or on the next label: no click.
+    for (const QPoint outside :
+         {QPoint(herb->width() + 4, inside.y()), QPoint(inside.x(), -3),
+          herb->mapFromGlobal(ItemLabel(s, "lblKey")->mapToGlobal(QPoint(2, 2)))}) {
+        QTest::mousePress(herb, Qt::LeftButton, Qt::NoModifier, inside);
+        QTest::mouseRelease(herb, Qt::LeftButton, Qt::NoModifier, outside);
+        QVERIFY(herb->missing());
+    }
+    QTest::mousePress(herb, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseRelease(herb, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QVERIFY(!herb->missing());
+    QVERIFY(!ItemLabel(s, "lblKey")->missing());
+    QVERIFY(s.save());
+    QCOMPARE(s.file(), Expected(s.original, {{36, Bytes({1})}}));
+}
+
+void EditorTest::secondOpenSetsEveryMarkAgain() {
+    // The first file lacks every item, the second owns every one (with the game's 2 and 255).
+    Session s(WithItems(Savestate().bytes, 0));
+    QByteArray second = WithItems(Savestate().bytes, 2);
+    second[40] = static_cast<char>(255);
+    const QString other = uitest::WriteFile(s.dir, QStringLiteral("second.sav"), second);
+    QVERIFY(s.open());
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    QTest::mouseClick(ItemLabel(s, "lblRuby"), Qt::LeftButton);
+    QVERIFY(s.open(other));
+    for (const ItemField& item : kItems) {
+        QVERIFY2(!ItemLabel(s, item.name)->missing(), item.name);
+    }
+    // And back: every mark set again, the click on RUBY forgotten.
+    QVERIFY(s.open());
+    for (const ItemField& item : kItems) {
+        QVERIFY2(ItemLabel(s, item.name)->missing(), item.name);
+    }
+    QVERIFY(s.save());
+    QCOMPARE(s.file(), s.original);
+    QCOMPARE(uitest::ReadFile(other), second);
+}
+
+void EditorTest::codesWithoutRowsComeBackUnchanged() {
+    // Character 2 holds a class, a condition, letters, weapons, armour and spells the tables have
+    // no row for; shown, left, shown again with the spells window open, and saved, every one of
+    // those bytes comes back.
+    const int c = Savestate::record(2);
+    const int m = Savestate::magic(2);
+    Session s(Savestate()
+                  .set(c + 0, {12, 200})
+                  .set(c + 2, {0x00, 0x8A, 0xC4, 0xFE})
+                  .set(c + 24, {0xC5, 0x45, 0x29, 0xFF})
+                  .set(c + 28, {0x7F, 0xA9, 0x00, 0xE9})
+                  .set(m + 0, {9, 255, 1, 0})
+                  .set(m + 12, {3, 77, 4, 0})
+                  .set(m + 28, {128, 8, 200, 0})
+                  .bytes);
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
+    QVERIFY(s.editor.spellsAndEquipment()->isVisible());
+    QVERIFY(s.view(1));
+    QVERIFY(s.view(2));
+    QVERIFY(s.view(2));
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.save());
+    QCOMPARE(s.messages.take(), QStringList());
+    QCOMPARE(s.file(), Expected(s.original, {{Savestate::magic(1), ClearedSpells(s.original, 1)},
+                                             {Savestate::magic(2), ClearedSpells(s.original, 2)}}));
+}
+
 // --- Field checks ------------------------------------------------------------------------
 
 void EditorTest::upperLimits_data() {
@@ -412,6 +675,73 @@ void EditorTest::negativeNumbersBecomeZero() {
     QCOMPARE(s.file().mid(Savestate::record(1) + 22, 2), Bytes({0xE9, 0x03}));
 }
 
+void EditorTest::negativeNumberMessages_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("corrected");
+    const struct {
+        const char* field;
+        const char* message;
+        const char* corrected;
+    } rows[] = {
+        {"txtLevel", "The lowest possible level is 1", "1"},
+        {"txtExperience", "The lowest possible experience is 0", "0"},
+        {"txtExperienceNeeded", "The least experience needed is 0", "0"},
+        {"txtStrength", "The least amount of strength is 0", "0"},
+        {"txtAgility", "The least amount of agility is 0", "0"},
+        {"txtIntelligence", "The least amount of intelligence is 0", "0"},
+        {"txtVitality", "The least amount of vitality is 0", "0"},
+        {"txtLuck", "The least amount of luck is 0", "0"},
+        {"txtHPc", "The lowest possible current HP is 0", "0"},
+        {"txtHPm", "The lowest possible maximum HP is 1", "1"},
+        {"txtM1c", "The lowest possible current magic points is 0", "0"},
+        {"txtM2c", "The lowest possible current magic points is 0", "0"},
+        {"txtM3c", "The lowest possible current magic points is 0", "0"},
+        {"txtM4c", "The lowest possible current magic points is 0", "0"},
+        {"txtM5c", "The lowest possible current magic points is 0", "0"},
+        {"txtM6c", "The lowest possible current magic points is 0", "0"},
+        {"txtM7c", "The lowest possible current magic points is 0", "0"},
+        {"txtM8c", "The lowest possible current magic points is 0", "0"},
+        {"txtM1m", "The lowest possible maximum magic points is 0", "0"},
+        {"txtM2m", "The lowest possible maximum magic points is 0", "0"},
+        {"txtM3m", "The lowest possible maximum magic points is 0", "0"},
+        {"txtM4m", "The lowest possible maximum magic points is 0", "0"},
+        {"txtM5m", "The lowest possible maximum magic points is 0", "0"},
+        {"txtM6m", "The lowest possible maximum magic points is 0", "0"},
+        {"txtM7m", "The lowest possible maximum magic points is 0", "0"},
+        {"txtM8m", "The lowest possible maximum magic points is 0", "0"},
+        {"txtMoney", "The minimum is 0", "0"},
+        {"txtTent", "The minimum number of tents is 0", "0"},
+        {"txtCabin", "The minimum number of cabins is 0", "0"},
+        {"txtHouse", "The minimum number of houses is 0", "0"},
+        {"txtHealptn", "The minimum number of heal potions is 0", "0"},
+        {"txtPureptn", "The minimum number of pure potions is 0", "0"},
+        {"txtSoftptn", "The minimum number of soft potions is 0", "0"},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row.field) << QString::fromLatin1(row.field)
+                                 << QString::fromLatin1(row.message)
+                                 << QString::fromLatin1(row.corrected);
+    }
+}
+
+void EditorTest::negativeNumberMessages() {
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    QFETCH(QString, corrected);
+    Session s;
+    auto* box = qobject_cast<QLineEdit*>(s.editor.control(field));
+    QVERIFY(box);
+    box->setText(QStringLiteral("5"));
+    QCOMPARE(s.messages.take(), QStringList());
+    for (const QString& negative :
+         {QStringLiteral("-1"), QStringLiteral("-0.5"), QStringLiteral(" - 7 apples")}) {
+        box->setText(negative);
+        QCOMPARE(s.messages.take(), QStringList{message});
+        QCOMPARE(box->text(), corrected);
+    }
+}
+
 void EditorTest::lettersAfterTheNumberStay() {
     Session s;
     QVERIFY(s.open());
@@ -436,6 +766,48 @@ void EditorTest::longNamesAreCutToFourCharacters() {
     s.type("txtName", QStringLiteral("Wxyz!"));
     QCOMPARE(s.messages.take().size(), 1);
     QCOMPARE(s.text("txtName")->text(), QStringLiteral("Wxyz"));
+}
+
+void EditorTest::nameLimitCountsCharacters_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QByteArray>("stored");
+    // Characters outside the letter codes keep the byte the name held at their place ("Ann ").
+    const QByteArray ann = Bytes({0x8A, 0xB1, 0xB1, 0xFF});
+    // Each of these takes two UTF-16 code units and is still one character.
+    const QString a = QStringLiteral("\U0001D538"), b = QStringLiteral("\U0001D539"),
+                  c = QStringLiteral("\U0001D53A"), d = QStringLiteral("\U0001D53B"),
+                  e = QStringLiteral("\U0001D53C");
+    QTest::newRow("four astral") << a + b + c + d << a + b + c + d << ann;
+    QTest::newRow("five astral") << a + b + c + d + e << a + b + c + d << ann;
+    QTest::newRow("letters and astral")
+        << "A" + a + "b" + b << "A" + a + "b" + b << Bytes({0x8A, 0xB1, 0xA5, 0xFF});
+    QTest::newRow("five mixed") << "A" + a + "b" + b + "c"
+                                << "A" + a + "b" + b << Bytes({0x8A, 0xB1, 0xA5, 0xFF});
+    QTest::newRow("accents and kanji") << QStringLiteral("\u00E9\u65E5\u672C\u8A9E")
+                                       << QStringLiteral("\u00E9\u65E5\u672C\u8A9E") << ann;
+    QTest::newRow("five letters") << "Abcde"
+                                  << "Abcd" << Bytes({0x8A, 0xA5, 0xA6, 0xA7});
+}
+
+void EditorTest::nameLimitCountsCharacters() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QByteArray, stored);
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.text("txtName")->selectAll();
+    s.text("txtName")->insert(pasted);
+    const QStringList expectedMessages =
+        kept == pasted ? QStringList()
+                       : QStringList{QStringLiteral(
+                             "The character names can be a maximum of 4 letters only.")};
+    QCOMPARE(s.messages.take(), expectedMessages);
+    QCOMPARE(s.text("txtName")->text(), kept);
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(1) + 2, 4), stored);
+    QCOMPARE(s.text("txtName")->text(), kept); // four characters: no blank added
 }
 
 void EditorTest::scrollBarsAndFieldsFollowEachOther() {
@@ -483,6 +855,53 @@ void EditorTest::scrollBarTakesTheFieldsNumberOnFocus() {
     emit luck->focusReceived();
     QCOMPARE(luck->number(), 50);
     QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("50"));
+}
+
+void EditorTest::draggedThumbReportsOnlyOnRelease_data() {
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("view");
+    QTest::newRow("vsbLevel") << "vsbLevel"
+                              << "txtLevel" << 1;
+    QTest::newRow("vsbHpc") << "vsbHpc"
+                            << "txtHPc" << 2;
+    QTest::newRow("vsbM4m") << "vsbM4m"
+                            << "txtM4m" << 3;
+    QTest::newRow("vsbTent") << "vsbTent"
+                             << "txtTent" << int(frmEditor::kInventoryView);
+}
+
+void EditorTest::draggedThumbReportsOnlyOnRelease() {
+    QFETCH(QString, bar);
+    QFETCH(QString, field);
+    QFETCH(int, view);
+    Session s(Savestate().set(Savestate::magic(3) + 43, {4}).bytes);
+    QVERIFY(s.open());
+    QVERIFY(s.view(view));
+    ui::SpinBar* spin = s.bar(qPrintable(bar));
+    QLineEdit* box = s.text(qPrintable(field));
+    const QString before = box->text();
+    const int number = spin->number();
+    // At its size in the window the bar has no room for a thumb; stretched, it has one to drag.
+    spin->resize(spin->width(), 240);
+    const QRect thumb = uitest::ArrowRect(spin, QStyle::SC_ScrollBarSlider);
+    QVERIFY(thumb.height() > 0);
+    QSignalSpy reported(spin, &ui::SpinBar::numberChanged);
+
+    QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, thumb.center());
+    for (int dy : {-10, -30, -60}) { // upwards: a larger number
+        QTest::mouseMove(spin, thumb.center() + QPoint(0, dy));
+        QVERIFY(spin->isSliderDown());
+        QCOMPARE(box->text(), before);
+        QCOMPARE(spin->number(), number);
+        QCOMPARE(reported.count(), 0);
+    }
+    QVERIFY(-spin->sliderPosition() > number); // the thumb itself moved
+    QTest::mouseRelease(spin, Qt::LeftButton, Qt::NoModifier, thumb.center() + QPoint(0, -60));
+    QCOMPARE(reported.count(), 1);
+    QVERIFY(spin->number() > number);
+    QCOMPARE(box->text(), QString::number(spin->number()));
+    QCOMPARE(s.messages.take(), QStringList());
 }
 
 void EditorTest::valuesBeyondLimitsShowTheirMessagesWhileDecoding() {
@@ -617,6 +1036,48 @@ void EditorTest::closingTheWindowFrameAsksFirst() {
     QCOMPARE(s.ended.count(), 1);
 }
 
+void EditorTest::promptKeys_data() {
+    QTest::addColumn<int>("tabs"); // from "Yes", where the focus starts
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("stillAsking");
+    QTest::addColumn<bool>("saved");
+    // No button is the default or the cancel button: Return and Enter press the focused one, and
+    // Escape does nothing.
+    QTest::newRow("Return on Yes") << 0 << int(Qt::Key_Return) << true << false << true;
+    QTest::newRow("Enter on Yes") << 0 << int(Qt::Key_Enter) << true << false << true;
+    QTest::newRow("Return on No") << 1 << int(Qt::Key_Return) << true << false << false;
+    QTest::newRow("Return on Cancel") << 2 << int(Qt::Key_Return) << false << false << false;
+    QTest::newRow("Escape on Yes") << 0 << int(Qt::Key_Escape) << false << true << false;
+    QTest::newRow("Escape on No") << 1 << int(Qt::Key_Escape) << false << true << false;
+    QTest::newRow("Escape on Cancel") << 2 << int(Qt::Key_Escape) << false << true << false;
+}
+
+void EditorTest::promptKeys() {
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(bool, ended);
+    QFETCH(bool, stillAsking);
+    QFETCH(bool, saved);
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtLuck", QStringLiteral("1"));
+    QVERIFY(s.exit());
+    frmSure* prompt = s.editor.savePrompt();
+    QVERIFY(WaitActive(prompt));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command1"));
+    for (int i = 0; i < tabs; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QCOMPARE(s.ended.count(), ended ? 1 : 0);
+    QCOMPARE(prompt->isVisible(), stillAsking);
+    QCOMPARE(s.file().at(Savestate::record(1) + 20),
+             saved ? char(1) : s.original.at(Savestate::record(1) + 20));
+    QCOMPARE(s.file().size(), s.original.size());
+}
+
 // --- Refused files -----------------------------------------------------------------------
 
 void EditorTest::refusedOpenChangesNothing_data() {
@@ -704,6 +1165,65 @@ void EditorTest::aboutIsModalAndChangesNothing() {
     QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("12"));
     QVERIFY(s.save());
     QCOMPARE(s.file(), Expected(s.original, {{Savestate::magic(2), ClearedSpells(s.original, 2)}}));
+}
+
+void EditorTest::aboutBlocksInputToTheOtherWindows() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
+    frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
+    QVERIFY(equipment->isVisible());
+    auto* mark = equipment->findChild<QCheckBox*>(QStringLiteral("chkWS2"));
+    QVERIFY(!mark->isChecked());
+    QLineEdit* experience = s.text("txtExperience");
+    s.editor.activateWindow();
+    QVERIFY(WaitActive(&s.editor));
+    experience->setFocus();
+    QTest::keyClick(experience, Qt::Key_End);
+
+    // Keys and a click as the window system delivers them, to each of the two windows.
+    auto tryInput = [&] {
+        QTest::keyClick(s.editor.windowHandle(), 'x');
+        QTest::keyClick(s.editor.windowHandle(), 'y');
+        QTest::mouseClick(equipment->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          mark->mapTo(equipment, mark->rect().center()));
+    };
+    bool shown = false;
+    QString typedWhileOpen;
+    bool clickedWhileOpen = true;
+    // Waits for the About window itself rather than for a modal window, so that an About window
+    // that fails to be modal is answered too.
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* about = qobject_cast<frmAbout*>(window);
+            if (!about || !about->isVisible()) {
+                continue;
+            }
+            poll.stop();
+            shown = true;
+            tryInput();
+            typedWhileOpen = experience->text();
+            clickedWhileOpen = mark->isChecked();
+            QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+            return;
+        }
+    });
+    poll.start();
+    QVERIFY(uitest::Choose(s.editor, "mnuHelp", "mnuHelpAbout"));
+    QVERIFY(shown);
+    QCOMPARE(typedWhileOpen, QStringLiteral("10000"));
+    QVERIFY(!clickedWhileOpen);
+
+    // Once it is closed, the same input reaches both windows.
+    s.editor.activateWindow();
+    QVERIFY(WaitActive(&s.editor));
+    experience->setFocus();
+    tryInput();
+    QCOMPARE(experience->text(), QStringLiteral("10000xy"));
+    QVERIFY(mark->isChecked());
 }
 
 QTEST_MAIN(EditorTest)
