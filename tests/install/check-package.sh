@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, as `make package` does but into a folder of its
 # own, and holds it to Debian's checks: lintian (pedantic and experimental tags included) finds
-# no error and no warning, and every other tag it finds is explained in packaging/README.md;
-# the installed program passes hardening-check.
+# no error and no warning, and every other tag it finds is explained in packaging/README.md (a
+# list item "- `tag`: why"); the installed program passes hardening-check.
 # Usage: check-package.sh CPACK BUILD_DIR SOURCE_DIR MAINTAINER PROGRAM
 # PROGRAM is the build tree's unstripped program, whose code shows the control-flow protection.
 set -euo pipefail
@@ -48,8 +48,8 @@ while read -r level tag line; do
   case $level in
     E | W) fail "lintian: $line" ;;
     *)
-      # Whatever is left is written up in the packaging notes, tag name in backquotes.
-      grep -qF "\`$tag\`" "$source/packaging/README.md" \
+      # Whatever is left is written up in the packaging notes, as a list item "- `tag`: why".
+      grep -F -- "- \`$tag\`:" "$source/packaging/README.md" | grep -q '^- ' \
         || fail "lintian: $line (neither fixed nor explained in packaging/README.md)"
       ;;
   esac
