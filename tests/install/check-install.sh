@@ -147,9 +147,15 @@ fi
 changelog=$root/usr/share/doc/orvedit/changelog.gz
 if [ -f "$changelog" ] && [ -f "$metainfo" ]; then
   gzip -dc "$changelog" >"$work/changelog"
-  if ! entries=$(dpkg-parsechangelog -l "$work/changelog" --all -S Version 2>&1); then
-    fail "dpkg-parsechangelog cannot read changelog.gz: $entries"
+  if ! versions=$(dpkg-parsechangelog -l "$work/changelog" --all --format rfc822 -S Version 2>&1); then
+    fail "dpkg-parsechangelog cannot read changelog.gz: $versions"
   fi
+  newer=""
+  for v in $versions; do
+    [ -z "$newer" ] || dpkg --compare-versions "$newer" gt "$v" \
+      || fail "changelog entries are not newest first: $newer before $v"
+    newer=$v
+  done
   [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] \
     || fail "the changelog's latest entry is not version $version"
   from_changelog=$(dpkg-parsechangelog -l "$work/changelog" --all --format rfc822 |
@@ -159,8 +165,8 @@ if [ -f "$changelog" ] && [ -f "$metainfo" ]; then
     sed -n 's/.*version="\([^"]*\)".*date="\([^"]*\)".*/\1 \2/p')
   [ -n "$from_changelog" ] && [ "$from_changelog" = "$from_metainfo" ] \
     || fail "changelog and metainfo list different releases: '$from_changelog' against '$from_metainfo'"
-  releases=$(grep -c '<release ' "$metainfo")
-  described=$(grep -c '</release>' "$metainfo")
+  releases=$(sed -n '/<releases>/,/<\/releases>/p' "$metainfo" | grep -c '<release ')
+  described=$(sed -n '/<releases>/,/<\/releases>/p' "$metainfo" | grep -c '<description>')
   [ "$releases" = "$described" ] || fail "a release in the metainfo has no description"
   signers=$(grep '^ -- ' "$work/changelog" | sed 's/^ -- \(.*>\)  .*/\1/' | sort -u)
   [ "$signers" = "$maintainer" ] || fail "the changelog is signed by '$signers', not '$maintainer'"
