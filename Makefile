@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 APP_ID := io.github.orvedit.Orvedit
 ICON_SIZES := 16 22 24 32 48 64 128 256
 
-.PHONY: all deps configure build run test bench install package icons format tidy clean
+.PHONY: all deps configure build run test bench install package package-check icons format tidy clean
 
 all: build
 
@@ -38,9 +38,15 @@ bench: deps
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Leaves $(BUILD)/orvedit_<version>_<arch>.deb.
+# Leaves $(BUILD)/orvedit_<version>_<arch>.deb. The maintainer comes from DEBFULLNAME and
+# DEBEMAIL when $(BUILD) is first configured (packaging/README.md).
 package: build
 	cmake --build $(BUILD) --target package
+
+# The package built again in a folder of its own and held to lintian and hardening-check, as in
+# `make test`.
+package-check: build
+	ctest --test-dir $(BUILD) -R '^install\.package$$' --no-tests=error --output-on-failure
 
 # The whole project again with AddressSanitizer (leak checks included) and UBSan, every test run
 # in that tree. Qt itself is not instrumented; it reports no leaks, so nothing is suppressed.

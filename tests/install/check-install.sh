@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs a build tree under a scratch DESTDIR with prefix /usr, as a distribution package does,
-# and checks that exactly the program, its launcher, its icons, its metainfo and its licence
-# landed there, each valid for the desktop tools that will read it.
-# Usage: check-install.sh CMAKE BUILD_DIR PROJECT_VERSION
+# and checks that exactly the program, its launcher, its icons, its metainfo, its manual page and
+# its licence and changelog landed there, each valid for the tools that will read it.
+# Usage: check-install.sh CMAKE BUILD_DIR PROJECT_VERSION SOURCE_DIR MAINTAINER
 set -euo pipefail
 
-cmake=$1 build=$2 version=$3
+cmake=$1 build=$2 version=$3 source=$4 maintainer=$5
 id=io.github.orvedit.Orvedit
 sizes=(16 22 24 32 48 64 128 256)
 
@@ -15,7 +15,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-for tool in desktop-file-validate appstreamcli readelf rsvg-convert compare od; do
+for tool in desktop-file-validate appstreamcli readelf rsvg-convert compare od man gzip \
+  dpkg-parsechangelog; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; run scripts/install-deps"; exit 1; }
 done
 
@@ -35,7 +36,9 @@ expected=(
   "usr/share/applications/$id.desktop"
   "usr/share/metainfo/$id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$id.svg"
-  usr/share/doc/orvedit/LICENSE
+  usr/share/man/man1/orvedit.1.gz
+  usr/share/doc/orvedit/copyright
+  usr/share/doc/orvedit/changelog.gz
 )
 for n in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${n}x${n}/apps/$id.png"); done
 
@@ -93,6 +96,80 @@ if [ -f "$metainfo" ]; then
     || fail "the metainfo does not launch $id.desktop"
   latest=$(grep -o '<release [^>]*version="[^"]*"' "$metainfo" | head -n 1 | sed 's/.*version="//; s/"$//')
   [ "$latest" = "$version" ] || fail "the metainfo's latest release is '$latest', the project is at $version"
+fi
+
+# Compressed as Debian wants it: at the highest level and without a name or time in the header
+# (gzip -9n), so the same text always gives the same bytes.
+for gz in usr/share/man/man1/orvedit.1.gz usr/share/doc/orvedit/changelog.gz; do
+  [ -f "$root/$gz" ] || continue
+  if ! gzip -dc "$root/$gz" | gzip -9n | cmp -s - "$root/$gz"; then
+    fail "$gz is not compressed with gzip -9n"
+  fi
+done
+
+# The manual page: renders without a complaint from man or groff, with the sections a reader
+# looks for, at the project's version.
+page=$root/usr/share/man/man1/orvedit.1.gz
+if [ -f "$page" ]; then
+  if ! out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) \
+    || [ -n "$out" ]; then
+    fail "man -l complains about orvedit.1:"
+    echo "$out"
+  fi
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
+  for section in NAME SYNOPSIS DESCRIPTION FILES DIAGNOSTICS; do
+    grep -qx "$section" <<<"$text" || fail "orvedit.1 has no $section section"
+  done
+  grep -q '^ *orvedit - ' <<<"$text" || fail "orvedit.1 has no NAME line of the form 'orvedit - ...'"
+  gzip -dc "$page" | head -n 1 | grep -qF "\"orvedit $version\"" \
+    || fail "orvedit.1 is not at version $version: $(gzip -dc "$page" | head -n 1)"
+fi
+
+# The copyright file: Debian's machine-readable format, whose licence text is the LICENSE of the
+# source word for word.
+copyright=$root/usr/share/doc/orvedit/copyright
+if [ -f "$copyright" ]; then
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "copyright is not in Debian's machine-readable format"
+  # The text follows the last "License: Expat", the stand-alone licence paragraph.
+  licence=$(awk '/^License: Expat$/ {text = ""; next} {text = text $0 "\n"} END {printf "%s", text}' \
+    "$copyright" | sed 's/^ //; s/^\.$//')
+  if ! delta=$(diff <(sed -n '/^Permission/,$p' "$source/LICENSE") <(printf '%s\n' "$licence")); then
+    fail "the licence in copyright differs from LICENSE:"
+    echo "$delta"
+  fi
+  grep -q "^Copyright: $(sed -n 's/^Copyright (c) //p' "$source/LICENSE")\$" "$copyright" \
+    || fail "copyright does not name the holder that LICENSE names"
+fi
+
+# The changelog: one entry for each release, newest first, signed by the configured maintainer,
+# and the same releases, with the same dates, as the metainfo's.
+changelog=$root/usr/share/doc/orvedit/changelog.gz
+if [ -f "$changelog" ] && [ -f "$metainfo" ]; then
+  gzip -dc "$changelog" >"$work/changelog"
+  if ! versions=$(dpkg-parsechangelog -l "$work/changelog" --all --format rfc822 -S Version 2>&1); then
+    fail "dpkg-parsechangelog cannot read changelog.gz: $versions"
+  fi
+  newer=""
+  for v in $versions; do
+    [ -z "$newer" ] || dpkg --compare-versions "$newer" gt "$v" \
+      || fail "changelog entries are not newest first: $newer before $v"
+    newer=$v
+  done
+  [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] \
+    || fail "the changelog's latest entry is not version $version"
+  from_changelog=$(dpkg-parsechangelog -l "$work/changelog" --all --format rfc822 |
+    awk '/^Version:/ {v = $2} /^Timestamp:/ {print v, $2}' |
+    while read -r v stamp; do echo "$v $(date -u -d "@$stamp" +%F)"; done)
+  from_metainfo=$(grep -o '<release [^>]*>' "$metainfo" |
+    sed -n 's/.*version="\([^"]*\)".*date="\([^"]*\)".*/\1 \2/p')
+  [ -n "$from_changelog" ] && [ "$from_changelog" = "$from_metainfo" ] \
+    || fail "changelog and metainfo list different releases: '$from_changelog' against '$from_metainfo'"
+  releases=$(sed -n '/<releases>/,/<\/releases>/p' "$metainfo" | grep -c '<release ')
+  described=$(sed -n '/<releases>/,/<\/releases>/p' "$metainfo" | grep -c '<description>')
+  [ "$releases" = "$described" ] || fail "a release in the metainfo has no description"
+  signers=$(grep '^ -- ' "$work/changelog" | sed 's/^ -- \(.*>\)  .*/\1/' | sort -u)
+  [ "$signers" = "$maintainer" ] || fail "the changelog is signed by '$signers', not '$maintainer'"
 fi
 
 # The icons: each PNG is square at its folder's size with transparency, and still matches the
