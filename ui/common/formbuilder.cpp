@@ -82,7 +82,7 @@ QWidget* Form::widget(const QString& name) const {
     return controls_.value(name, nullptr);
 }
 
-void Form::NoSuchControl(const QString& name) {
+void Form::noSuchControl(const QString& name) {
     qFatal("Form: no control named %s of the kind asked for", qPrintable(name));
 }
 

@@ -50,13 +50,13 @@ public:
     T* get(const QString& name) const {
         auto* found = qobject_cast<T*>(widget(name));
         if (!found) {
-            NoSuchControl(name);
+            noSuchControl(name);
         }
         return found;
     }
 
 private:
-    [[noreturn]] static void NoSuchControl(const QString& name);
+    [[noreturn]] static void noSuchControl(const QString& name);
 
     QWidget* clientArea_;
     QHash<QString, QWidget*> controls_;

@@ -30,7 +30,7 @@ FieldChecks::FieldChecks(const EditorControls& controls, ui::UserMessages& messa
             connect(bar, &ui::SpinBar::numberChanged, this,
                     [field](int number) { showBarValue(field, number); });
             connect(bar, &ui::SpinBar::focusReceived, this,
-                    [field, bar] { bar->setNumber(BarNumber(bar, NumberOf(field))); });
+                    [field, bar] { bar->setNumber(barNumber(bar, NumberOf(field))); });
         }
     }
     auto* name = qobject_cast<QLineEdit*>(controls.control(codec::CharacterText::Name));
@@ -45,7 +45,7 @@ void FieldChecks::checkNumber(QLineEdit* field, const FieldLimit& limit, ui::Spi
     } else if (number < limit.lower) {
         correct(field, limit.lowerMessage, QString::number(limit.lower));
     } else if (bar) {
-        bar->setNumber(BarNumber(bar, number));
+        bar->setNumber(barNumber(bar, number));
     }
 }
 
@@ -77,7 +77,7 @@ void FieldChecks::showBarValue(QLineEdit* field, int number) {
     }
 }
 
-int FieldChecks::BarNumber(const ui::SpinBar* bar, double number) {
+int FieldChecks::barNumber(const ui::SpinBar* bar, double number) {
     // Nearest whole number, halves away from zero, as the savestate stores it.
     const double clamped =
         std::clamp(number, static_cast<double>(bar->bottom()), static_cast<double>(bar->top()));

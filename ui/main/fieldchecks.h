@@ -28,7 +28,7 @@ private:
     // The scroll bar's value as the field's text: only written when it differs, and with the
     // caret kept where it was (at the end, if it was at the end), so typing is never disturbed.
     static void showBarValue(QLineEdit* field, int number);
-    static int BarNumber(const ui::SpinBar* bar, double number);
+    static int barNumber(const ui::SpinBar* bar, double number);
     void correct(QLineEdit* field, const char* message, const QString& text);
 
     ui::UserMessages& messages_;
