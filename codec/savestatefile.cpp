@@ -140,9 +140,11 @@ std::vector<std::size_t> Offsets() {
 // what the ranges hold from what the system reports, byte for byte.
 class SavePass {
 public:
-    SavePass(Descriptor& file, const SaveSeam& seam, Savestate model)
-        : file_(file), seam_(seam), model_(std::move(model)),
-          modelRanges_(RangesOf<std::uint8_t>(model_)) {}
+    SavePass(Descriptor& file, const SaveSeam& seam, const Savestate& model)
+        : file_(file), seam_(seam), model_(model), modelRanges_(RangesOf<std::uint8_t>(model_)) {}
+    // modelRanges_ points into model_.
+    SavePass(const SavePass&) = delete;
+    SavePass& operator=(const SavePass&) = delete;
 
     // Writes all of range `index`, going on after short writes and interruptions. Nothing, or
     // why it could not: the errno, 0 when the system took no bytes without saying why.
@@ -240,8 +242,8 @@ std::optional<IoResult> ReadRanges(const Descriptor& file, const std::string& pa
             if (count < 0) {
                 failure = Failure(IoError::ReadFailed, path, errno);
             } else if (count == 0) {
-                failure =
-                    SizeFailure(IoError::EndedEarly, path, static_cast<long long>(offset + got));
+                const std::size_t end = offset + got;
+                failure = SizeFailure(IoError::EndedEarly, path, static_cast<long long>(end));
             } else {
                 got += static_cast<std::size_t>(count);
             }
