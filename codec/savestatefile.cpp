@@ -60,17 +60,9 @@ public:
             spare_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         }
     }
-    // Closes the spare once the save is complete; the data was synced through the first close.
-    void dropSpare() {
-        if (spare_ >= 0) {
-            ::close(spare_);
-            spare_ = -1;
-        }
-    }
-
     // 0, or -1 with errno set. Not retried on EINTR: Linux has released the descriptor by then,
     // and a second close could hit one reused by someone else. Afterwards the spare, if any,
-    // takes the descriptor's place.
+    // takes the descriptor's place, until it is needed or this object goes.
     int close() {
         const int fd = fd_;
         fd_ = spare_;
@@ -399,8 +391,6 @@ IoResult WriteSavestate(const std::string& path, const Savestate& document, Open
         file.keepSpare();
         if (const int error = pass.close()) {
             outcome = Failure(IoError::CloseFailed, path, error);
-        } else {
-            file.dropSpare();
         }
     }
     if (!outcome) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -368,13 +369,20 @@ struct Faults {
     }
 };
 
+std::size_t OpenDescriptors() {
+    const auto entries = fs::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(fs::begin(entries), fs::end(entries)));
+}
+
 TEST_F(SavestateFileTest, StepsOfASaveRunInOrderThroughTheSeam) {
     const std::string path = MakeFile("steps.sav", 1008);
     OpenedFile opened = Opened(path);
     const Bytes before = ReadFile(path);
     const Savestate document = DocumentFrom(RandomBytes(1008, rng));
     Faults faults;
+    const std::size_t descriptors = OpenDescriptors();
     ASSERT_TRUE(WriteSavestate(path, document, opened, faults.Seam()));
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor outlived the save";
     std::vector<char> expected(76, 'w');
     expected.push_back('s');
     expected.push_back('c');
@@ -471,7 +479,9 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
         c.fault(path, faults);
         const Bytes before = ReadFile(path);
 
+        const std::size_t descriptors = OpenDescriptors();
         const IoResult result = WriteSavestate(path, document, opened, faults.Seam());
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor outlived the save";
         EXPECT_FALSE(result);
         EXPECT_EQ(result.kind, c.kind);
         EXPECT_EQ(result.error, c.error);
