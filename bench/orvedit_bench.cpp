@@ -152,7 +152,9 @@ public:
 
     // The same texts in the same order as CharacterPanel::show sets them.
     void show(const codec::CharacterFields& fields) {
-        setTexts(fields, CharacterText::Name, CharacterText::M8m);
+        static_cast<QLineEdit*>(fields_[static_cast<std::size_t>(CharacterText::Name)])
+            ->setText(QString::fromStdU32String(fields.name));
+        setTexts(fields, CharacterText::Class, CharacterText::M8m);
         setMarks(fields, codec::WeaponMark(1));
         setTexts(fields, CharacterText::WS1, CharacterText::WS4);
         setMarks(fields, codec::ArmourMark(1));
@@ -293,11 +295,11 @@ void OpenLargeFile() {
     codec::Savestate document;
     bool ok = true;
     auto openSmall = [&] {
-        ok &= codec::ReadSavestate(small, document).ok;
+        ok &= static_cast<bool>(codec::ReadSavestate(small, document));
         bench::Keep(document);
     };
     auto openLarge = [&] {
-        ok &= codec::ReadSavestate(large, document).ok;
+        ok &= static_cast<bool>(codec::ReadSavestate(large, document));
         bench::Keep(document);
     };
     openSmall();

@@ -44,8 +44,7 @@ std::uint8_t& SingleByte(CharacterBuffers& buffers, CharacterBuffer buffer) {
 CharacterFields DecodeCharacter(const CharacterBuffers& buffers) {
     CharacterFields fields;
 
-    fields[CharacterText::Name] =
-        DecodeName(buffers[CharacterBuffer::NameBytes].first<kNameLength>());
+    fields.name = DecodeName(buffers[CharacterBuffer::NameBytes].first<kNameLength>());
     fields[CharacterText::Class] = TextOf(ClassTable(), buffers[CharacterBuffer::ClassCode][0]);
     fields[CharacterText::Condition] =
         TextOf(ConditionTable(), buffers[CharacterBuffer::ConditionCode][0]);
@@ -76,10 +75,10 @@ CharacterFields DecodeCharacter(const CharacterBuffers& buffers) {
 
 void EncodeCharacter(CharacterFields& fields, CharacterBuffers& buffers) {
     const auto nameBytes = buffers[CharacterBuffer::NameBytes];
-    EncodedName name = EncodeName(fields[CharacterText::Name],
-                                  std::span<const std::uint8_t>(nameBytes).first<kNameLength>());
+    EncodedName name =
+        EncodeName(fields.name, std::span<const std::uint8_t>(nameBytes).first<kNameLength>());
     std::copy(name.bytes.begin(), name.bytes.end(), nameBytes.begin());
-    fields[CharacterText::Name] = std::move(name.text);
+    fields.name = std::move(name.text);
 
     // A text outside the table keeps the stored code, so codes the editor has no row for survive.
     if (auto code = CodeOf(ClassTable(), fields[CharacterText::Class])) {

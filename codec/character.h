@@ -9,7 +9,7 @@ namespace codec {
 // as "?" and the code; letter codes without a row as "#".
 CharacterFields DecodeCharacter(const CharacterBuffers& buffers);
 
-// Stores the fields into the buffers. Blank-fills fields[Name] to four characters, as the name
+// Stores the fields into the buffers. Blank-fills fields.name to four characters, as the name
 // field shows it afterwards. A text that equals no table row keeps the code the buffer holds
 // (for a weapon or armour slot, the equipped mark still comes from the field). The fourth byte
 // of every spell level is set to 0. Out-of-range numbers are stored as StoredValue makes them.

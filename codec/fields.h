@@ -71,7 +71,10 @@ constexpr std::size_t ArmourMark(std::size_t slot) {
 }
 
 struct CharacterFields {
+    // Every text but the name, which is `name`; text[Name] is not used.
     std::array<std::string, kCharacterTextCount> text;
+    // Code points, as the name field shows them.
+    std::u32string name;
     std::array<bool, kEquippedMarks> equipped{};
 
     std::string& operator[](CharacterText id) { return text[static_cast<std::size_t>(id)]; }

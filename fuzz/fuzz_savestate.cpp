@@ -1,7 +1,8 @@
 // Drives the codec the way Open, editing and Save do, with a fuzzed file image, fuzzed field
-// texts and a fuzzed range writer, and traps as soon as the file changes length, a byte outside
-// the 76 field ranges changes, or a field range ends up holding anything but the old or the new
-// bytes. The same input also feeds TextToNumber and the name codec as raw text.
+// texts, fuzzed save steps and another program's change to the file, and traps as soon as the
+// file changes length, a byte outside the 76 field ranges changes, a field range ends up
+// holding anything but the old or the new bytes, or a save that says it put the old bytes back
+// did not. The same input also feeds TextToNumber and the name codec as raw text.
 
 #include "codec/character.h"
 #include "codec/inventory.h"
@@ -182,6 +183,23 @@ std::string FieldText(FuzzedDataProvider& in, std::optional<codec::Table> table)
     }
 }
 
+// Code points from raw bytes: an ASCII byte is itself; any other byte starts a code point made
+// of it and the next byte, so values far past ASCII, surrogates and values past U+10FFFF come
+// up as well.
+std::u32string CodePoints(const std::string& bytes) {
+    std::u32string points;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80 || i + 1 == bytes.size()) {
+            points.push_back(lead);
+        } else {
+            const auto next = static_cast<unsigned char>(bytes[++i]);
+            points.push_back(static_cast<char32_t>((lead & 0x7F) << 16 | next << 8 | lead));
+        }
+    }
+    return points;
+}
+
 struct Edits {
     std::array<codec::CharacterFields, codec::kCharacterCount> characters;
     codec::InventoryFields inventory;
@@ -205,7 +223,9 @@ void ApplyEdits(FuzzedDataProvider& in, Edits& fields) {
         codec::CharacterFields& character = fields.characters[static_cast<std::size_t>(target - 1)];
         const auto field = in.ConsumeIntegralInRange<std::size_t>(0, codec::kCharacterTextCount +
                                                                          codec::kEquippedMarks - 1);
-        if (field < codec::kCharacterTextCount) {
+        if (field == static_cast<std::size_t>(CharacterText::Name)) {
+            character.name = CodePoints(FieldText(in, std::nullopt));
+        } else if (field < codec::kCharacterTextCount) {
             character.text[field] = FieldText(in, TableOf(static_cast<CharacterText>(field)));
         } else {
             bool& mark = character.equipped[field - codec::kCharacterTextCount];
@@ -244,7 +264,7 @@ void CheckUneditedRoundTrip(const codec::Savestate& read) {
 void CheckEncodedIsStable(const codec::Savestate& document, const Edits& edited) {
     for (int n = 1; n <= codec::kCharacterCount; ++n) {
         const codec::CharacterFields& fields = edited.characters[static_cast<std::size_t>(n - 1)];
-        Check(codec::CharacterCount(fields[CharacterText::Name]) >= codec::kNameLength,
+        Check(fields.name.size() >= codec::kNameLength,
               "the name field was not blank-filled to four characters");
         codec::CharacterBuffers again = document.character(n);
         codec::CharacterFields same = fields;
@@ -254,22 +274,35 @@ void CheckEncodedIsStable(const codec::Savestate& document, const Edits& edited)
     }
 }
 
-// A range writer that, call by call, follows a fuzzed plan: write all, write part, be
-// interrupted, fail, claim nothing or claim more than it was given. Past the plan it writes all.
-struct PlannedWrite {
+// The steps of a save, call by call, after a fuzzed plan: write all, write part, be interrupted,
+// fail, claim nothing or claim more than it was given. Past the plan every write goes through.
+// The plan may also make the sync or the close fail once.
+struct PlannedSave {
     Bytes plan;
     std::size_t next = 0;
-    bool failed = false; // the plan made a call fail, so the save must fail
+    bool failSync = false;
+    bool failClose = false;
+    bool failed = false; // the plan made a step fail, so the save must fail
+    int writes = 0;
 
-    long operator()(int fd, std::span<const std::uint8_t> bytes, std::size_t offset) {
+    codec::SaveSeam Seam() {
+        codec::SaveSeam seam;
+        seam.write = [this](std::span<const std::uint8_t> bytes, std::size_t offset,
+                            const codec::WriteStep& real) { return write(bytes, offset, real); };
+        seam.sync = [this](const codec::FileStep& real) { return once(failSync, real); };
+        seam.close = [this](const codec::FileStep& real) { return once(failClose, real); };
+        return seam;
+    }
+
+    long write(std::span<const std::uint8_t> bytes, std::size_t offset,
+               const codec::WriteStep& real) {
+        ++writes;
         const std::uint8_t step = next < plan.size() ? plan[next++] : 0;
         switch (step % 6) {
         case 0:
-            return pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        case 1: {
-            const std::size_t part = 1 + (step / 6) % bytes.size();
-            return pwrite(fd, bytes.data(), part, static_cast<off_t>(offset));
-        }
+            return real(bytes, offset);
+        case 1:
+            return real(bytes.first(1 + (step / 6) % bytes.size()), offset);
         case 2:
             errno = EINTR;
             return -1;
@@ -285,16 +318,31 @@ struct PlannedWrite {
             return static_cast<long>(bytes.size()) + 1;
         }
     }
+
+    int once(bool& fail, const codec::FileStep& real) {
+        if (fail) {
+            fail = false;
+            failed = true;
+            // A failed close has released the descriptor all the same.
+            real();
+            errno = EIO;
+            return -1;
+        }
+        return real();
+    }
 };
 
 void CheckSavestateRun(FuzzedDataProvider& in) {
     const std::string& path = ScratchPath();
-    const Bytes image = MakeImage(in);
+    Bytes image = MakeImage(in);
     WriteImage(path, image);
 
     codec::Savestate document;
-    Check(codec::ReadSavestate(path, document).ok, "a readable savestate was refused");
+    codec::OpenedFile opened;
+    Check(static_cast<bool>(codec::ReadSavestate(path, document, opened)),
+          "a readable savestate was refused");
     Check(Overlay(image, document) == image, "the reader filled a buffer from the wrong bytes");
+    Check(opened.held == document, "the reader did not record what it read");
     Check(ReadImage(path) == image, "reading changed the file");
 
     CheckUneditedRoundTrip(document);
@@ -305,7 +353,7 @@ void CheckSavestateRun(FuzzedDataProvider& in) {
             codec::DecodeCharacter(document.character(n));
     }
     fields.inventory = codec::DecodeInventory(document.inventory);
-    PlannedWrite planned;
+    PlannedSave planned;
     planned.plan = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 12));
     ApplyEdits(in, fields);
     for (int n = 1; n <= codec::kCharacterCount; ++n) {
@@ -315,37 +363,64 @@ void CheckSavestateRun(FuzzedDataProvider& in) {
     codec::EncodeInventory(fields.inventory, document.inventory);
     CheckEncodedIsStable(document, fields);
 
-    const codec::Savestate kept = document;
-    const codec::IoResult saved = codec::WriteSavestate(
-        path, document,
-        [&planned](int fd, std::span<const std::uint8_t> bytes, std::size_t offset) {
-            return planned(fd, bytes, offset);
-        });
-    Check(document == kept, "the writer changed the document");
-    Check(saved.ok != planned.failed, "the save did not report what the range writer did");
-    Check(saved.ok || !saved.message.empty(), "a failed save gave no message");
+    // Another program may change one byte of the file before the save.
+    const auto ends = in.ConsumeIntegral<std::uint8_t>();
+    planned.failSync = (ends & 1) != 0;
+    planned.failClose = (ends & 2) != 0;
+    bool changedUnderneath = false;
+    if ((ends & 12) == 12) {
+        const auto at = in.ConsumeIntegralInRange<std::size_t>(0, image.size() - 1);
+        image[at] ^= static_cast<std::uint8_t>(1 | in.ConsumeIntegral<std::uint8_t>());
+        WriteImage(path, image);
+        changedUnderneath = InField(at);
+    }
 
+    const codec::Savestate kept = document;
+    const codec::OpenedFile before = opened;
+    const codec::IoResult saved = codec::WriteSavestate(path, document, opened, planned.Seam());
+    Check(document == kept, "the writer changed the document");
     const Bytes after = ReadImage(path);
     Check(after.size() == image.size(), "saving changed the file's length");
+    if (changedUnderneath) {
+        Check(saved.kind == codec::IoError::ChangedUnderneath,
+              "a change inside a range was not noticed");
+        Check(planned.writes == 0 && after == image, "a save over a changed range wrote");
+        Check(opened.identity == before.identity && opened.held == before.held,
+              "a refused save changed what the editor knows of the file");
+        Check(static_cast<bool>(codec::ReadSavestate(path, document, opened)),
+              "the changed file could not be read again");
+        return;
+    }
+    Check(static_cast<bool>(saved) != planned.failed, "the save did not report what its steps did");
+
     const Bytes wanted = Overlay(image, document);
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (!InField(i)) {
             Check(after[i] == image[i], "saving changed a byte outside the field ranges");
-        } else if (saved.ok) {
+        } else if (saved) {
             Check(after[i] == wanted[i], "a saved field range does not hold the document's bytes");
+        } else if (saved.restored) {
+            Check(after[i] == image[i], "a failed save said it put back what it did not");
         } else {
             Check(after[i] == wanted[i] || after[i] == image[i],
                   "a failed save left a byte that is neither the old nor the new one");
         }
     }
+    codec::Savestate held;
+    codec::ForEachBuffer(held, [&](std::size_t offset, std::span<std::uint8_t> bytes) {
+        std::copy_n(after.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(),
+                    bytes.begin());
+    });
+    Check(opened.held == held, "the writer lost track of what the file holds");
 
     // A clean save right after always succeeds and completes what a failed one left.
-    if (!saved.ok) {
-        Check(codec::WriteSavestate(path, document).ok, "the retried save failed");
+    if (!saved) {
+        Check(static_cast<bool>(codec::WriteSavestate(path, document, opened)),
+              "the retried save failed");
         Check(ReadImage(path) == wanted, "the retried save did not write the document");
     }
     codec::Savestate reread;
-    Check(codec::ReadSavestate(path, reread).ok && reread == document,
+    Check(codec::ReadSavestate(path, reread) && reread == document,
           "reading the saved file does not give the saved document");
 }
 
@@ -401,40 +476,32 @@ void CheckNumberText(FuzzedDataProvider& in, const std::string& text) {
           "a shown number reads back differently");
 }
 
-void CheckNameText(const std::string& text, const Bytes& previousBytes) {
+void CheckNameText(const std::u32string& text, const Bytes& previousBytes) {
     std::array<std::uint8_t, codec::kNameLength> previous{};
     std::copy_n(previousBytes.begin(), std::min(previousBytes.size(), previous.size()),
                 previous.begin());
-    const std::size_t characters = codec::CharacterCount(text);
-    Check(characters <= text.size(), "more characters than bytes");
-    Check(codec::FirstCharacters(text, characters) == text,
-          "all the characters are not the whole text");
-    for (std::size_t k = 0; k <= std::min<std::size_t>(characters, 6); ++k) {
-        const std::string head = codec::FirstCharacters(text, k);
-        Check(text.compare(0, head.size(), head) == 0, "FirstCharacters is no prefix");
-        Check(codec::CharacterCount(head) == k, "FirstCharacters has the wrong count");
-    }
 
     const codec::EncodedName encoded = codec::EncodeName(text, previous);
     Check(encoded.text.compare(0, text.size(), text) == 0, "the name field lost what was typed");
-    Check(codec::CharacterCount(encoded.text) == std::max(characters, codec::kNameLength),
+    Check(encoded.text.size() == std::max(text.size(), codec::kNameLength),
           "the name field was not blank-filled to exactly four characters");
-    for (std::size_t i = characters; i < codec::kNameLength; ++i) {
+    for (std::size_t i = text.size(); i < codec::kNameLength; ++i) {
         Check(encoded.bytes[i] == 0xFF, "a blank-filled position is not the blank code");
     }
+    for (std::size_t i = 0; i < std::min(text.size(), codec::kNameLength); ++i) {
+        if (!codec::LetterCodeOf(text[i])) {
+            Check(encoded.bytes[i] == previous[i], "a character without a code lost the old byte");
+        }
+    }
     // What is stored shows as a name that stores the same bytes.
-    const std::string shown = codec::DecodeName(encoded.bytes);
+    const std::u32string shown = codec::DecodeName(encoded.bytes);
     Check(shown.size() == codec::kNameLength, "a decoded name is not four characters");
     Check(codec::EncodeName(shown, encoded.bytes).bytes == encoded.bytes,
           "a stored name does not survive decode and encode");
     // Each typed character with a letter code comes back as itself.
-    const std::string typed = codec::FirstCharacters(encoded.text, codec::kNameLength);
-    if (typed.size() == codec::kNameLength) {
-        for (std::size_t i = 0; i < codec::kNameLength; ++i) {
-            const auto c = static_cast<unsigned char>(typed[i]);
-            if (c < 0x80 && codec::LetterCodeOf(c)) {
-                Check(shown[i] == typed[i], "a letter did not come back as itself");
-            }
+    for (std::size_t i = 0; i < codec::kNameLength; ++i) {
+        if (codec::LetterCodeOf(encoded.text[i])) {
+            Check(shown[i] == encoded.text[i], "a letter did not come back as itself");
         }
     }
 }
@@ -446,7 +513,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = in.ConsumeRandomLengthString(64);
     const Bytes previous = in.ConsumeBytes<std::uint8_t>(codec::kNameLength);
     CheckNumberText(in, text);
-    CheckNameText(text, previous);
+    CheckNameText(CodePoints(text), previous);
     CheckSavestateRun(in);
     return 0;
 }

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(CharacterTest, DecodesEveryField) {
     const CharacterFields f = DecodeCharacter(hero);
-    EXPECT_EQ(f[T::Name], "Bo  ");
+    EXPECT_TRUE(f.name == U"Bo  ");
     EXPECT_EQ(f[T::Class], "KNIGHT");
     EXPECT_EQ(f[T::Condition], "Poisoned");
     EXPECT_EQ(f[T::Level], "50");
@@ -142,7 +142,7 @@ TEST_F(CharacterTest, CodesWithoutRowsShowAsQuestionMarkAndSurviveAnEncode) {
     CharacterFields f = DecodeCharacter(hero);
     EXPECT_EQ(f[T::Class], "?12");
     EXPECT_EQ(f[T::Condition], "?200");
-    EXPECT_EQ(f[T::Name], "#A##");
+    EXPECT_TRUE(f.name == U"#A##");
     EXPECT_EQ(f[WeaponSlot(1)], "?69");
     EXPECT_TRUE(f.equipped[WeaponMark(1)]);
     EXPECT_EQ(f[WeaponSlot(2)], "?69");
@@ -185,7 +185,7 @@ TEST_F(CharacterTest, TextsMatchingNoRowKeepTheStoredCode) {
 
 TEST_F(CharacterTest, EncodesEditedFields) {
     CharacterFields f = DecodeCharacter(hero);
-    f[T::Name] = "AB";
+    f.name = U"AB";
     f[T::Class] = "Bl.WIZ";
     f[T::Condition] = "Normal";
     f[T::Level] = "1";
@@ -214,7 +214,7 @@ TEST_F(CharacterTest, EncodesEditedFields) {
     f[Spell(3, 3)] = "XXXX";
 
     EncodeCharacter(f, hero);
-    EXPECT_EQ(f[T::Name], "AB  ");
+    EXPECT_TRUE(f.name == U"AB  ");
     EXPECT_EQ(Of(hero[B::NameBytes]), (Bytes{138, 139, 255, 255}));
     EXPECT_EQ(hero[B::ClassCode][0], 11);
     EXPECT_EQ(hero[B::ConditionCode][0], 0);

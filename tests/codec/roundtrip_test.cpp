@@ -22,12 +22,12 @@ protected:
         original[kTailOffset] = 2;
         path = PathOf("party.sav");
         WriteFile(path, original);
-        ASSERT_TRUE(ReadSavestate(path, document));
+        ASSERT_TRUE(ReadSavestate(path, document, opened));
     }
 
     void Save() {
-        const IoResult result = WriteSavestate(path, document);
-        ASSERT_TRUE(result) << result.message;
+        const IoResult result = WriteSavestate(path, document, opened);
+        ASSERT_TRUE(result) << static_cast<int>(result.kind);
     }
 
     // What the view switching does: show a character, then store it back.
@@ -49,6 +49,7 @@ protected:
     Bytes original;
     std::string path;
     Savestate document;
+    OpenedFile opened;
 };
 
 TEST_F(RoundTripTest, SavingRightAfterOpeningChangesNoByte) {
@@ -188,7 +189,8 @@ TEST_F(RandomSavestateTest, EditsReachOnlyTheFieldRangesAndUnchangedFieldsComeBa
         const Bytes original = RandomBytes(1008 + texts.Pick(3000), rng);
         WriteFile(path, original);
         Savestate document;
-        ASSERT_TRUE(ReadSavestate(path, document));
+        OpenedFile opened;
+        ASSERT_TRUE(ReadSavestate(path, document, opened));
 
         // Decoding and storing untouched fields is the identity, apart from the spell fourth
         // bytes and owned items normalised to 1.
@@ -210,6 +212,12 @@ TEST_F(RandomSavestateTest, EditsReachOnlyTheFieldRangesAndUnchangedFieldsComeBa
                     text = texts.Next();
                 }
             }
+            if (texts.Coin()) {
+                fields.name.clear();
+                for (const char c : texts.Next()) {
+                    fields.name.push_back(static_cast<unsigned char>(c));
+                }
+            }
             for (auto&& mark : fields.equipped) {
                 mark = texts.Coin();
             }
@@ -226,8 +234,8 @@ TEST_F(RandomSavestateTest, EditsReachOnlyTheFieldRangesAndUnchangedFieldsComeBa
             EncodeInventory(fields, document.inventory);
         }
 
-        const IoResult result = WriteSavestate(path, document);
-        ASSERT_TRUE(result) << result.message;
+        const IoResult result = WriteSavestate(path, document, opened);
+        ASSERT_TRUE(result) << static_cast<int>(result.kind);
         const Bytes after = ReadFile(path);
         ASSERT_EQ(after.size(), original.size());
         const std::vector<bool> mask = FieldMask(after.size());

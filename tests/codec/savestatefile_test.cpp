@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +53,16 @@ protected:
         return path;
     }
 
+    // What an Open of `path` leaves for the next save.
+    static OpenedFile Opened(const std::string& path) {
+        Savestate document;
+        OpenedFile opened;
+        EXPECT_TRUE(ReadSavestate(path, document, opened)) << path;
+        return opened;
+    }
+
+    static std::vector<Range> Ranges() { return DocumentedRanges(); }
+
     std::mt19937 rng{1008};
 };
 
@@ -61,7 +72,7 @@ TEST_F(SavestateFileTest, ReadsEveryBufferFromItsOffsetAndLeavesTheFileAlone) {
 
     Savestate document = Sentinel();
     const IoResult result = ReadSavestate(path, document);
-    ASSERT_TRUE(result) << result.message;
+    ASSERT_TRUE(result) << static_cast<int>(result.kind);
     EXPECT_EQ(document, DocumentFrom(before));
     EXPECT_EQ(document.character(2)[CharacterBuffer::StatBytes][0], before[336]);
     EXPECT_EQ(document.character(4)[CharacterBuffer::MagicPointBytes][15], before[1007]);
@@ -88,60 +99,77 @@ TEST_F(SavestateFileTest, ReadRefusesWhatIsNoSavestate) {
     struct Case {
         const char* label;
         std::function<std::string()> make; // returns the path to read
-        std::vector<std::string> says;
+        IoError kind;
+        int error = 0;
+        long long size = 0;
     } const cases[] = {
-        {"empty path", [] { return std::string(); }, {"No savestate file was chosen."}},
-        {"missing", [&] { return PathOf("none.sav"); }, {"does not exist."}},
-        {"missing folder", [&] { return PathOf("nowhere/x.sav"); }, {"does not exist."}},
-        {"path through a file",
-         [&] { return MakeFile("plain.sav", 1008) + "/x"; },
-         {"does not exist."}},
+        {"empty path", [] { return std::string(); }, IoError::NoPath},
+        {"missing", [&] { return PathOf("none.sav"); }, IoError::Missing},
+        {"missing folder", [&] { return PathOf("nowhere/x.sav"); }, IoError::Missing},
+        {"path through a file", [&] { return MakeFile("plain.sav", 1008) + "/x"; },
+         IoError::Missing},
         {"dangling link",
          [&] {
              fs::create_symlink(PathOf("gone.sav"), PathOf("link.sav"));
              return PathOf("link.sav");
          },
-         {"does not exist."}},
+         IoError::Missing},
         {"folder",
          [&] {
              fs::create_directory(PathOf("folder.sav"));
              return PathOf("folder.sav");
          },
-         {"is a folder, not a savestate file."}},
+         IoError::Folder},
         {"fifo",
          [&] {
              EXPECT_EQ(::mkfifo(PathOf("pipe.sav").c_str(), 0600), 0);
              return PathOf("pipe.sav");
          },
-         {"is not a regular file"}},
+         IoError::NotRegular},
         {"link loop",
          [&] {
              fs::create_symlink(PathOf("loop.sav"), PathOf("loop.sav"));
              return PathOf("loop.sav");
          },
-         {"\" could not be opened for reading: Too many levels of symbolic links."}},
-        {"500 bytes",
-         [&] { return MakeFile("short.sav", 500); },
-         {"is 500 bytes long", "at least 1008 bytes", "not a savestate this editor can read"}},
-        {"1007 bytes", [&] { return MakeFile("almost.sav", 1007); }, {"is 1007 bytes long"}},
-        {"empty file", [&] { return MakeFile("empty.sav", 0); }, {"is 0 bytes long"}},
+         IoError::OpenFailed, ELOOP},
+        {"500 bytes", [&] { return MakeFile("short.sav", 500); }, IoError::TooShort, 0, 500},
+        {"1007 bytes", [&] { return MakeFile("almost.sav", 1007); }, IoError::TooShort, 0, 1007},
+        {"empty file", [&] { return MakeFile("empty.sav", 0); }, IoError::TooShort, 0, 0},
+        // The system reports 0 bytes for it, yet it can be read: it is not called empty.
+        {"size not reported", [] { return std::string("/proc/self/maps"); },
+         IoError::SizeNotReported, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string path = c.make();
         Savestate document = Sentinel();
-        const IoResult result = ReadSavestate(path, document);
+        OpenedFile opened{{7, 7}, Sentinel()};
+        const IoResult result = ReadSavestate(path, document, opened);
         EXPECT_FALSE(result);
-        if (!path.empty()) {
-            EXPECT_NE(result.message.find("\"" + path + "\""), std::string::npos) << result.message;
-        }
-        for (const std::string& phrase : c.says) {
-            EXPECT_NE(result.message.find(phrase), std::string::npos) << result.message;
-        }
+        EXPECT_EQ(result.kind, c.kind);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.size, c.size);
+        EXPECT_EQ(result.path, path);
         EXPECT_EQ(document, Sentinel());
+        EXPECT_EQ(opened.identity, (FileIdentity{7, 7}));
+        EXPECT_EQ(opened.held, Sentinel());
     }
     EXPECT_FALSE(fs::exists(PathOf("none.sav")));
     EXPECT_EQ(fs::file_size(PathOf("short.sav")), 500u);
+}
+
+TEST_F(SavestateFileTest, ReadRecordsWhichFileItReadAndWhatItHeld) {
+    const std::string target = MakeFile("target.sav", 1100);
+    const std::string link = PathOf("link.sav");
+    fs::create_symlink(target, link);
+    Savestate document;
+    OpenedFile opened;
+    ASSERT_TRUE(ReadSavestate(link, document, opened));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(opened.identity, (FileIdentity{info.st_dev, info.st_ino}));
+    EXPECT_EQ(opened.held, document);
+    EXPECT_EQ(document, DocumentFrom(ReadFile(target)));
 }
 
 TEST_F(SavestateFileTest, ReadRefusesAFileItMayNotRead) {
@@ -153,8 +181,8 @@ TEST_F(SavestateFileTest, ReadRefusesAFileItMayNotRead) {
     Savestate document = Sentinel();
     const IoResult result = ReadSavestate(path, document);
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.message,
-              "The file \"" + path + "\" could not be opened for reading: Permission denied.");
+    EXPECT_EQ(result.kind, IoError::OpenFailed);
+    EXPECT_EQ(result.error, EACCES);
     EXPECT_EQ(document, Sentinel());
 }
 
@@ -175,14 +203,17 @@ TEST_F(SavestateFileTest, WriteChangesOnlyTheFieldRanges) {
         SCOPED_TRACE(size);
         const std::string path = MakeFile("save" + std::to_string(size) + ".sav", size);
         const Bytes before = ReadFile(path);
+        OpenedFile opened = Opened(path);
         const Savestate document = DocumentFrom(RandomBytes(1008, rng));
 
-        const IoResult result = WriteSavestate(path, document);
-        ASSERT_TRUE(result) << result.message;
+        const IoResult result = WriteSavestate(path, document, opened);
+        ASSERT_TRUE(result) << static_cast<int>(result.kind);
         const Bytes after = ReadFile(path);
         EXPECT_EQ(after, Overlaid(before, document));
+        EXPECT_EQ(opened.held, document);
 
-        // The documented gaps, spelled out: inventory 0-27, 31-32, 60-255, then in each record.
+        // The gaps between the ranges, spelled out: inventory 0-27, 31-32, 60-255, then in
+        // each record.
         const std::vector<bool> mask = FieldMask(size);
         std::vector<std::size_t> untouched{31, 32};
         for (std::size_t n = 0; n < 4; ++n) {
@@ -211,8 +242,9 @@ TEST_F(SavestateFileTest, WriteFollowsALinkToTheSavestate) {
     const std::string link = PathOf("link.sav");
     fs::create_symlink(target, link);
     const Bytes before = ReadFile(target);
+    OpenedFile opened = Opened(link);
     const Savestate document = DocumentFrom(RandomBytes(1008, rng));
-    ASSERT_TRUE(WriteSavestate(link, document));
+    ASSERT_TRUE(WriteSavestate(link, document, opened));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadFile(target), Overlaid(before, document));
 }
@@ -221,45 +253,48 @@ TEST_F(SavestateFileTest, WriteRefusesAFileThatChangedSinceItWasRead) {
     struct Case {
         const char* label;
         std::function<void(const std::string&)> change;
-        std::string says;
+        IoError kind;
+        int error = 0;
+        long long size = 0;
     } const cases[] = {
-        {"removed", [](const std::string& p) { fs::remove(p); }, "does not exist."},
+        {"removed", [](const std::string& p) { fs::remove(p); }, IoError::Missing},
         {"replaced by a folder",
          [](const std::string& p) {
              fs::remove(p);
              fs::create_directory(p);
          },
-         "is a folder, not a savestate file."},
+         IoError::Folder},
         {"replaced by a fifo",
          [](const std::string& p) {
              fs::remove(p);
              EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
          },
-         "is not a regular file"},
+         IoError::NotRegular},
         {"replaced by a link loop",
          [](const std::string& p) {
              fs::remove(p);
              fs::create_symlink(p, p);
          },
-         "could not be opened for writing: Too many levels of symbolic links."},
+         IoError::OpenFailed, ELOOP},
         {"truncated to 1000 bytes", [](const std::string& p) { fs::resize_file(p, 1000); },
-         "is 1000 bytes long; a savestate has at least 1008 bytes, so nothing was saved."},
+         IoError::TooShort, 0, 1000},
     };
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string path = MakeFile("changed" + std::to_string(number++) + ".sav", 1500);
-        Savestate document;
-        ASSERT_TRUE(ReadSavestate(path, document));
+        OpenedFile opened = Opened(path);
         c.change(path);
         std::error_code ignored;
         const bool regular = fs::is_regular_file(path, ignored);
         const Bytes before = regular ? ReadFile(path) : Bytes{};
 
-        const IoResult result = WriteSavestate(path, document);
+        const IoResult result = WriteSavestate(path, DocumentFrom(RandomBytes(1008, rng)), opened);
         EXPECT_FALSE(result);
-        EXPECT_NE(result.message.find("\"" + path + "\""), std::string::npos) << result.message;
-        EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+        EXPECT_EQ(result.kind, c.kind);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.size, c.size);
+        EXPECT_EQ(result.path, path);
         if (regular) {
             EXPECT_EQ(ReadFile(path), before);
         } else {
@@ -268,100 +303,313 @@ TEST_F(SavestateFileTest, WriteRefusesAFileThatChangedSinceItWasRead) {
     }
 }
 
+// Runs as root and, through codec.permissions-unprivileged, as another user: the mode decides.
 TEST_F(SavestateFileTest, WriteRefusesAReadOnlyFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
-    }
     const std::string path = MakeFile("readonly.sav", 1008);
-    fs::permissions(path, fs::perms::owner_read);
+    OpenedFile opened = Opened(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const Bytes before = ReadFile(path);
-    const IoResult result = WriteSavestate(path, DocumentFrom(RandomBytes(1008, rng)));
+    const IoResult result = WriteSavestate(path, DocumentFrom(RandomBytes(1008, rng)), opened);
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.message,
-              "The file \"" + path + "\" could not be opened for writing: Permission denied.");
+    EXPECT_EQ(result.kind, IoError::ReadOnly);
+    EXPECT_EQ(result.path, path);
     EXPECT_EQ(ReadFile(path), before);
 }
 
-// Ranges through a seam that passes the first `good` writes to pwrite, then behaves as `bad`.
-// A writer that keeps calling is stopped with an error after a while, so the test fails on the
-// call count instead of hanging.
-RangeWrite FailingAfter(int good, std::function<long()> bad, int* calls) {
-    return [=](int fd, std::span<const std::uint8_t> bytes, std::size_t offset) -> long {
-        const int call = (*calls)++;
-        if (call < good) {
-            return ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        }
-        if (call > good + 100) {
-            errno = EIO;
-            return -1;
-        }
-        return bad();
-    };
+// A seam that lets each step through to the real one, except those `fails` picks: the write
+// with that call number, or every call from one on, sync, close.
+struct Faults {
+    int failWrite = -1;            // the call number of the write that fails
+    bool writesStayFailed = false; // every write from failWrite on fails
+    std::size_t partBefore = 0;    // bytes of the failing write that do reach the file first
+    int writeError = EIO;
+    int failSync = -1; // the call number of the sync that fails
+    int failClose = -1;
+
+    int writes = 0, syncs = 0, closes = 0;
+    std::vector<char> steps; // 'w', 's', 'c' in the order the writer took them
+
+    SaveSeam Seam() {
+        SaveSeam seam;
+        seam.write = [this](std::span<const std::uint8_t> bytes, std::size_t offset,
+                            const WriteStep& real) -> long {
+            steps.push_back('w');
+            const int call = writes++;
+            if (call == failWrite || (writesStayFailed && failWrite >= 0 && call > failWrite)) {
+                if (partBefore > 0 && call == failWrite) {
+                    // Part of the range lands, then the next call for the rest fails.
+                    failWrite = writes;
+                    return real(bytes.first(std::min(std::exchange(partBefore, 0), bytes.size())),
+                                offset);
+                }
+                errno = writeError;
+                return -1;
+            }
+            return real(bytes, offset);
+        };
+        seam.sync = [this](const FileStep& real) {
+            steps.push_back('s');
+            if (syncs++ == failSync) {
+                errno = EIO;
+                return -1;
+            }
+            return real();
+        };
+        seam.close = [this](const FileStep& real) {
+            steps.push_back('c');
+            if (closes++ == failClose) {
+                // As Linux does: the descriptor is gone all the same.
+                real();
+                errno = EIO;
+                return -1;
+            }
+            return real();
+        };
+        return seam;
+    }
+};
+
+std::size_t OpenDescriptors() {
+    const auto entries = fs::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(fs::begin(entries), fs::end(entries)));
 }
 
-TEST_F(SavestateFileTest, AFailingWritePartWayIsReportedAndTheDocumentKept) {
+TEST_F(SavestateFileTest, StepsOfASaveRunInOrderThroughTheSeam) {
+    const std::string path = MakeFile("steps.sav", 1008);
+    OpenedFile opened = Opened(path);
+    const Bytes before = ReadFile(path);
+    const Savestate document = DocumentFrom(RandomBytes(1008, rng));
+    Faults faults;
+    const std::size_t descriptors = OpenDescriptors();
+    ASSERT_TRUE(WriteSavestate(path, document, opened, faults.Seam()));
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor outlived the save";
+    std::vector<char> expected(76, 'w');
+    expected.push_back('s');
+    expected.push_back('c');
+    EXPECT_EQ(faults.steps, expected);
+    EXPECT_EQ(ReadFile(path), Overlaid(before, document));
+}
+
+// Every way a save can go wrong once the file has been read. Each row leaves the file byte for
+// byte as it was before the save (or as another program left it), says so, and a save after
+// the fault is gone (and, where the file is another one now, after reading it again) writes the
+// whole document.
+TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
     struct Case {
         const char* label;
-        std::function<long()> bad;
-        std::string says;
-    } const cases[] = {
-        {"I/O error",
-         [] {
-             errno = EIO;
-             return -1L;
-         },
-         "could not be written: Input/output error."},
-        {"disk full",
-         [] {
-             errno = ENOSPC;
-             return -1L;
-         },
-         "No space left on device"},
-        {"no progress", [] { return 0L; }, "could not be written"},
+        // Sets the fault up on the read file at `path`; may fill `faults`.
+        std::function<void(const std::string& path, Faults& faults)> fault;
+        IoError kind;
+        int error;
+        bool restored;
+        // Takes the fault away; returns true when the file must be read again first.
+        std::function<bool(const std::string& path)> mend;
     };
+    const auto none = [](const std::string&) { return false; };
+    const auto reread = [](const std::string&) { return true; };
+    const std::string other = PathOf("other.sav");
+    const auto makeOther = [&] { WriteFile(other, RandomBytes(1300, rng)); };
+    const Case cases[] = {
+        {"first write fails", [](const std::string&, Faults& f) { f.failWrite = 0; },
+         IoError::WriteFailed, EIO, true, none},
+        {"middle write fails",
+         [](const std::string&, Faults& f) {
+             f.failWrite = 38;
+             f.writeError = ENOSPC;
+         },
+         IoError::WriteFailed, ENOSPC, true, none},
+        {"last write fails", [](const std::string&, Faults& f) { f.failWrite = 75; },
+         IoError::WriteFailed, EIO, true, none},
+        {"a range lands in part, then fails",
+         [](const std::string&, Faults& f) {
+             f.failWrite = 70; // character 4's spells, 32 bytes
+             f.partBefore = 5;
+         },
+         IoError::WriteFailed, EIO, true, none},
+        {"fsync fails", [](const std::string&, Faults& f) { f.failSync = 0; }, IoError::SyncFailed,
+         EIO, true, none},
+        {"close fails", [](const std::string&, Faults& f) { f.failClose = 0; },
+         IoError::CloseFailed, EIO, true, none},
+        {"changed underneath inside a range",
+         [](const std::string& p, Faults&) {
+             Bytes now = ReadFile(p);
+             now[Ranges()[40].offset] ^= 0x01; // character 2's strength and the like
+             WriteFile(p, now);
+         },
+         IoError::ChangedUnderneath, 0, false, reread},
+        {"changed in the last byte of the last range",
+         [](const std::string& p, Faults&) {
+             Bytes now = ReadFile(p);
+             now[1007] ^= 0x80;
+             WriteFile(p, now);
+         },
+         IoError::ChangedUnderneath, 0, false, reread},
+        {"replaced by another file",
+         [&](const std::string& p, Faults&) {
+             makeOther();
+             fs::rename(other, p);
+         },
+         IoError::AnotherFile, 0, false, reread},
+        {"replaced by a link to another file",
+         [&](const std::string& p, Faults&) {
+             makeOther();
+             fs::remove(p);
+             fs::create_symlink(other, p);
+         },
+         IoError::AnotherFile, 0, false, reread},
+        {"mode 0444",
+         [](const std::string& p, Faults&) {
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read |
+                                    fs::perms::others_read);
+         },
+         IoError::ReadOnly, 0, false,
+         [](const std::string& p) {
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+             return false;
+         }},
+    };
+    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string path = MakeFile("partial.sav", 1200);
-        const Bytes before = ReadFile(path);
+        const std::string path = MakeFile("fault" + std::to_string(number++) + ".sav", 1200);
+        OpenedFile opened = Opened(path);
+        const OpenedFile asRead = opened;
         const Savestate document = DocumentFrom(RandomBytes(1008, rng));
-        const Savestate copy = document;
-        int calls = 0;
+        Faults faults;
+        c.fault(path, faults);
+        const Bytes before = ReadFile(path);
 
-        const IoResult result = WriteSavestate(path, document, FailingAfter(30, c.bad, &calls));
+        const std::size_t descriptors = OpenDescriptors();
+        const IoResult result = WriteSavestate(path, document, opened, faults.Seam());
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor outlived the save";
         EXPECT_FALSE(result);
-        EXPECT_EQ(calls, 31) << "writing went on after the failure";
-        EXPECT_NE(result.message.find("\"" + path + "\""), std::string::npos) << result.message;
-        EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
-        EXPECT_EQ(document, copy);
-        const Bytes after = ReadFile(path);
-        ASSERT_EQ(after.size(), before.size());
-        const std::vector<bool> mask = FieldMask(after.size());
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            if (!mask[i]) {
-                ASSERT_EQ(after[i], before[i]) << i;
-            }
+        EXPECT_EQ(result.kind, c.kind);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.restored, c.restored);
+        EXPECT_EQ(result.path, path);
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_EQ(opened.held, asRead.held);
+        if (c.restored) {
+            // What was put back is synced before the file is closed.
+            ASSERT_GE(faults.steps.size(), 2u);
+            EXPECT_EQ(faults.steps[faults.steps.size() - 2], 's');
+            EXPECT_EQ(faults.steps.back(), 'c');
+        } else {
+            EXPECT_EQ(faults.writes, 0) << "a refused save wrote";
+        }
+
+        if (c.mend(path)) {
+            Savestate fresh;
+            ASSERT_TRUE(ReadSavestate(path, fresh, opened));
+        }
+        const Bytes now = ReadFile(path);
+        const IoResult retried = WriteSavestate(path, document, opened);
+        ASSERT_TRUE(retried) << static_cast<int>(retried.kind);
+        EXPECT_EQ(ReadFile(path), Overlaid(now, document));
+    }
+}
+
+// A change another program made outside every range is no conflict: it is kept, and the
+// ranges get the document.
+TEST_F(SavestateFileTest, AChangeOutsideTheRangesIsKept) {
+    const std::string path = MakeFile("outside.sav", 1500);
+    OpenedFile opened = Opened(path);
+    Bytes changed = ReadFile(path);
+    const std::vector<bool> mask = FieldMask(changed.size());
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (!mask[i]) {
+            changed[i] ^= 0x5A;
         }
     }
+    WriteFile(path, changed);
+    const Savestate document = DocumentFrom(RandomBytes(1008, rng));
+    const IoResult result = WriteSavestate(path, document, opened);
+    ASSERT_TRUE(result) << static_cast<int>(result.kind);
+    EXPECT_EQ(ReadFile(path), Overlaid(changed, document));
+}
+
+// After a save the file holds what the editor wrote: the next save of the same document, or of
+// one changed again, needs no new read.
+TEST_F(SavestateFileTest, SavingTwiceNeedsNoNewRead) {
+    const std::string path = MakeFile("twice.sav", 1008);
+    OpenedFile opened = Opened(path);
+    const Bytes before = ReadFile(path);
+    Savestate document = DocumentFrom(RandomBytes(1008, rng));
+    ASSERT_TRUE(WriteSavestate(path, document, opened));
+    document.character(3)[CharacterBuffer::StatBytes][0] ^= 0xFF;
+    ASSERT_TRUE(WriteSavestate(path, document, opened));
+    EXPECT_EQ(ReadFile(path), Overlaid(before, document));
+}
+
+// When putting the earlier bytes back fails as well, the message must not claim the file is as
+// before; what reached the file is still known, so the save can be retried without a new read.
+TEST_F(SavestateFileTest, AFailedRestoreIsReportedAndTheRetryStillWorks) {
+    const std::string path = MakeFile("stuck.sav", 1008);
+    OpenedFile opened = Opened(path);
+    const Bytes before = ReadFile(path);
+    const Savestate document = DocumentFrom(RandomBytes(1008, rng));
+    Faults faults;
+    faults.failWrite = 50;
+    faults.writesStayFailed = true;
+
+    const IoResult result = WriteSavestate(path, document, opened, faults.Seam());
+    EXPECT_EQ(result.kind, IoError::WriteFailed);
+    EXPECT_FALSE(result.restored);
+    const Bytes after = ReadFile(path);
+    const Bytes wanted = Overlaid(before, document);
+    const std::vector<Range> ranges = Ranges();
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        for (std::size_t k = ranges[i].offset; k < ranges[i].offset + ranges[i].width; ++k) {
+            ASSERT_EQ(after[k], i < 50 ? wanted[k] : before[k]) << k;
+        }
+    }
+    EXPECT_EQ(opened.held, DocumentFrom(after));
+
+    ASSERT_TRUE(WriteSavestate(path, document, opened));
+    EXPECT_EQ(ReadFile(path), wanted);
 }
 
 TEST_F(SavestateFileTest, ShortAndInterruptedWritesAreCarriedOn) {
     const std::string path = MakeFile("slow.sav", 1008);
+    OpenedFile opened = Opened(path);
     const Bytes before = ReadFile(path);
     const Savestate document = DocumentFrom(RandomBytes(1008, rng));
     bool interrupt = true;
     // Every other call is interrupted; the others take a single byte.
-    const RangeWrite trickle = [&](int fd, std::span<const std::uint8_t> bytes,
-                                   std::size_t offset) -> long {
+    SaveSeam trickle;
+    trickle.write = [&](std::span<const std::uint8_t> bytes, std::size_t offset,
+                        const WriteStep& real) -> long {
         interrupt = !interrupt;
         if (!interrupt) {
             errno = EINTR;
             return -1;
         }
-        return ::pwrite(fd, bytes.data(), 1, static_cast<off_t>(offset));
+        return real(bytes.first(1), offset);
     };
-    const IoResult result = WriteSavestate(path, document, trickle);
-    ASSERT_TRUE(result) << result.message;
+    const IoResult result = WriteSavestate(path, document, opened, trickle);
+    ASSERT_TRUE(result) << static_cast<int>(result.kind);
     EXPECT_EQ(ReadFile(path), Overlaid(before, document));
+}
+
+TEST_F(SavestateFileTest, AWriteThatTakesNothingFailsWithoutAnErrorNumber) {
+    const std::string path = MakeFile("stalled.sav", 1008);
+    OpenedFile opened = Opened(path);
+    const Bytes before = ReadFile(path);
+    for (const long claimed : {0L, 1000L}) {
+        SCOPED_TRACE(claimed);
+        int calls = 0;
+        SaveSeam seam;
+        seam.write = [&](std::span<const std::uint8_t>, std::size_t, const WriteStep&) {
+            return ++calls > 100 ? -1L : claimed;
+        };
+        const IoResult result =
+            WriteSavestate(path, DocumentFrom(RandomBytes(1008, rng)), opened, seam);
+        EXPECT_EQ(result.kind, IoError::WriteFailed);
+        EXPECT_EQ(result.error, 0);
+        EXPECT_TRUE(result.restored);
+        EXPECT_EQ(calls, 1) << "writing went on after the failure";
+        EXPECT_EQ(ReadFile(path), before);
+    }
 }
 
 } // namespace

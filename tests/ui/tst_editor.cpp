@@ -1005,18 +1005,19 @@ void EditorTest::promptYesWhenTheSaveFailsKeepsTheProgramRunning() {
     QVERIFY(s.open());
     QVERIFY(s.view(1));
     s.type("txtLuck", QStringLiteral("1"));
-    QVERIFY(QFile::remove(s.path));
+    // Read-only, not removed: a file put back in place of a removed one is another file.
+    QVERIFY(QFile::setPermissions(s.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(s.exit());
     frmSure* prompt = s.editor.savePrompt();
     prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QCOMPARE(s.messages.take().size(), 1);
     QCOMPARE(s.ended.count(), 0);
     QVERIFY(prompt->isVisible());
-    QVERIFY(!QFile::exists(s.path)); // nothing was created
+    QCOMPARE(s.file(), s.original); // nothing was written
     QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("1"));
 
-    // Once the file is back, the same prompt saves the kept edit.
-    uitest::WriteFile(s.dir, QStringLiteral("party.sav"), s.original);
+    // Once the file may be written again, the same prompt saves the kept edit.
+    QVERIFY(QFile::setPermissions(s.path, QFile::ReadOwner | QFile::WriteOwner));
     prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QCOMPARE(s.ended.count(), 1);
     QCOMPARE(s.file().at(Savestate::record(1) + 20), char(1));

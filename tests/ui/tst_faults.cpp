@@ -1,17 +1,22 @@
-// Save when the file went wrong between Open and Save: made read-only, removed, cut short,
-// replaced by a folder, or a write that fails part way. Each time the editor says so once,
-// creates nothing, changes no byte it did not mean to, keeps every edit, and saves it all once
-// things are put right.
+// Save when something went wrong between Open and Save: a write, the sync or the close fails,
+// another program changed the file or put another file in its place, the file was made
+// read-only, removed, cut short or replaced by a folder. Each time the editor says what
+// happened in one message, leaves the file byte for byte as it was before the save, creates
+// nothing, keeps every edit, and saves once things are put right (after opening the file again
+// where it is another file now).
 
 #include "codec/document.h"
 #include "testsupport.h"
+#include "ui/dialogs/frmSure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <cerrno>
-#include <unistd.h>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 using uitest::Savestate;
@@ -19,37 +24,75 @@ using uitest::Session;
 
 namespace {
 
-struct Range {
-    int offset;
-    int width;
+// A seam that lets every step through to the real one except the one picked by a row.
+struct Faults {
+    int failWrite = -1; // the call number of the write that fails once
+    int writeError = EIO;
+    bool failSync = false;
+    bool failClose = false;
+    int writes = 0;
+
+    codec::SaveSeam seam() {
+        codec::SaveSeam seam;
+        seam.write = [this](std::span<const std::uint8_t> bytes, std::size_t offset,
+                            const codec::WriteStep& real) -> long {
+            if (writes++ == failWrite) {
+                errno = writeError;
+                return -1;
+            }
+            return real(bytes, offset);
+        };
+        seam.sync = [this](const codec::FileStep& real) {
+            if (std::exchange(failSync, false)) {
+                errno = EIO;
+                return -1;
+            }
+            return real();
+        };
+        seam.close = [this](const codec::FileStep& real) {
+            if (std::exchange(failClose, false)) {
+                real(); // the descriptor is released all the same, as on Linux
+                errno = EIO;
+                return -1;
+            }
+            return real();
+        };
+        return seam;
+    }
 };
-
-// The writer's ranges in the order it writes them.
-std::vector<Range> WriteOrder() {
-    std::vector<Range> ranges;
-    codec::Savestate layout;
-    codec::ForEachBuffer(layout, [&](std::size_t offset, std::span<std::uint8_t> bytes) {
-        ranges.push_back({static_cast<int>(offset), static_cast<int>(bytes.size())});
-    });
-    return ranges;
-}
-
-// Writes the first `ranges` ranges as the real writer does, then fails once with EIO. Calls after
-// that would write again, so a save that went on past the failure would show in the file.
-codec::RangeWrite FailingAfter(int ranges) {
-    return [calls = 0, ranges](int fd, std::span<const std::uint8_t> bytes,
-                               std::size_t offset) mutable -> long {
-        if (calls++ == ranges) {
-            errno = EIO;
-            return -1;
-        }
-        return ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    };
-}
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                   QDir::NoDotAndDotDot);
+}
+
+// Another party's savestate, longer, with other values in and between the fields.
+QByteArray OtherParty() {
+    Savestate other(1300);
+    other.set(Savestate::record(1) + 16, {17}).set(Savestate::record(2) + 20, {9});
+    other.set(28, {0x10, 0x27, 0x00});
+    for (int offset = 60; offset < 256; ++offset) {
+        other.bytes[offset] = static_cast<char>(other.bytes[offset] ^ 0x3C);
+    }
+    return other.bytes;
+}
+
+// The edits each row makes, as the file holds them after a Save: luck of character 2 (stored
+// when character 1 is shown) and strength of character 1 (stored by Save); both characters
+// lose their spell filler bytes. After a fresh Open only character 1 is edited again.
+QByteArray Edited(QByteArray file, bool withCharacter2) {
+    file[Savestate::record(1) + 16] = 42;
+    std::vector<int> shown{1};
+    if (withCharacter2) {
+        file[Savestate::record(2) + 20] = 3;
+        shown.push_back(2);
+    }
+    for (int character : shown) {
+        for (int level = 0; level < 8; ++level) {
+            file[Savestate::magic(character) + 4 * level + 3] = 0;
+        }
+    }
+    return file;
 }
 
 } // namespace
@@ -60,103 +103,228 @@ class FaultsTest : public QObject {
 private slots:
     void saveFaultKeepsEveryEdit_data();
     void saveFaultKeepsEveryEdit();
+    void aChangeOutsideTheFieldsIsKept();
+    void exitYesWithAChangedFileDoesNotEnd();
 };
 
 void FaultsTest::saveFaultKeepsEveryEdit_data() {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<int>("rangesWritten"); // for "midway": ranges written before the failure
-    QTest::newRow("readonly") << "readonly" << 0;
-    QTest::newRow("removed") << "removed" << 0;
-    QTest::newRow("truncated") << "truncated" << 0;
-    QTest::newRow("directory") << "directory" << 0;
+    QTest::addColumn<int>("failingWrite"); // for "write": its call number
+    QTest::addColumn<QString>("message");  // %1 is the path
+    QTest::addColumn<bool>("reopen");      // the file must be opened again before the retry
+
+    const QString asBefore = QStringLiteral(" Nothing was saved: the file is as it was before.");
     // Write order: 28 inventory ranges, then twelve per character. The first range fails; the
     // failure comes after character 1's statistics (the strength edit) but before its spells
     // and before character 2; only the last of the 76 ranges fails.
-    QTest::newRow("midway-first") << "midway" << 0;
-    QTest::newRow("midway-after-strength") << "midway" << 34;
-    QTest::newRow("midway-last") << "midway" << 75;
+    QTest::newRow("first-write")
+        << "write" << 0
+        << QStringLiteral("The file \"%1\" could not be written: Input/output error.") + asBefore
+        << false;
+    QTest::newRow("middle-write")
+        << "write" << 34
+        << QStringLiteral("The file \"%1\" could not be written: No space left on device.") +
+               asBefore
+        << false;
+    QTest::newRow("last-write")
+        << "write" << 75
+        << QStringLiteral("The file \"%1\" could not be written: Input/output error.") + asBefore
+        << false;
+    QTest::newRow("fsync")
+        << "fsync" << -1
+        << QStringLiteral("The file \"%1\" could not be saved to disk: Input/output error.") +
+               asBefore
+        << false;
+    QTest::newRow("close") << "close" << -1
+                           << QStringLiteral(
+                                  "The file \"%1\" could not be closed after saving: Input/output "
+                                  "error.") +
+                                  asBefore
+                           << false;
+    QTest::newRow("changed-underneath")
+        << "changed" << -1
+        << QStringLiteral("Another program has changed the file \"%1\" since it was opened or "
+                          "last saved, so nothing was saved. Open it again to see the new "
+                          "contents.")
+        << true;
+    const QString anotherFile =
+        QStringLiteral("\"%1\" is no longer the file that was opened: another file has taken "
+                       "its place. Nothing was saved; open it again to edit the file that is "
+                       "there now.");
+    QTest::newRow("replaced") << "replaced" << -1 << anotherFile << true;
+    QTest::newRow("symlink") << "symlink" << -1 << anotherFile << true;
+    // Root included: the mode decides, whoever runs the editor.
+    QTest::newRow("readonly") << "readonly" << -1
+                              << QStringLiteral(
+                                     "The file \"%1\" is read-only, so nothing was saved.")
+                              << false;
+    // A file put back in place of a removed one may get the removed one's inode, so it is
+    // opened again before the retry, whatever Save would make of it.
+    QTest::newRow("removed") << "removed" << -1
+                             << QStringLiteral(
+                                    "The file \"%1\" does not exist, so nothing was saved.")
+                             << true;
+    QTest::newRow("truncated")
+        << "truncated" << -1
+        << QStringLiteral("The file \"%1\" is 1000 bytes long; a savestate has at least 1008 "
+                          "bytes, so nothing was saved.")
+        << false;
+    QTest::newRow("directory")
+        << "directory" << -1
+        << QStringLiteral("\"%1\" is a folder, not a savestate file, so nothing was saved.")
+        << true;
 }
 
 void FaultsTest::saveFaultKeepsEveryEdit() {
     QFETCH(QString, fault);
-    QFETCH(int, rangesWritten);
-    if (fault == QLatin1String("readonly") && ::geteuid() == 0) {
-        QSKIP("root writes read-only files; the test tst_faults.readonly-unprivileged runs this "
-              "row as an unprivileged user");
-    }
+    QFETCH(int, failingWrite);
+    QFETCH(QString, message);
+    QFETCH(bool, reopen);
 
-    // Luck of character 2 is stored when character 1 is shown; strength of character 1 by
-    // Save. Both characters lose their spell filler bytes then.
     Session s(Savestate(1100).bytes);
     QVERIFY(s.open());
     QVERIFY(s.view(2));
     s.type("txtLuck", QStringLiteral("3"));
     QVERIFY(s.view(1));
     s.type("txtStrength", QStringLiteral("42"));
-    QByteArray saved = s.original;
-    saved[Savestate::record(2) + 20] = 3;
-    saved[Savestate::record(1) + 16] = 42;
-    for (int character : {1, 2}) {
-        for (int level = 0; level < 8; ++level) {
-            saved[Savestate::magic(character) + 4 * level + 3] = 0;
-        }
-    }
 
     const QString name = QStringLiteral("party.sav");
-    QByteArray expected; // what the file holds after the failed save; empty: no file
-    if (fault == QLatin1String("readonly")) {
+    const QString other = s.dir.filePath(QStringLiteral("other.sav"));
+    Faults faults;
+    if (fault == QLatin1String("write")) {
+        faults.failWrite = failingWrite;
+        faults.writeError = failingWrite == 34 ? ENOSPC : EIO;
+    } else if (fault == QLatin1String("fsync")) {
+        faults.failSync = true;
+    } else if (fault == QLatin1String("close")) {
+        faults.failClose = true;
+    } else if (fault == QLatin1String("changed")) {
+        // The game saved again: character 3's current HP.
+        QByteArray changed = s.original;
+        changed[Savestate::record(3) + 10] =
+            static_cast<char>(changed[Savestate::record(3) + 10] ^ 0x01);
+        uitest::WriteFile(s.dir, name, changed);
+    } else if (fault == QLatin1String("replaced")) {
+        uitest::WriteFile(s.dir, QStringLiteral("other.sav"), OtherParty());
+        // As mv does: rename(2) over the open file's name.
+        QVERIFY(std::rename(QFile::encodeName(other).constData(),
+                            QFile::encodeName(s.path).constData()) == 0);
+    } else if (fault == QLatin1String("symlink")) {
+        uitest::WriteFile(s.dir, QStringLiteral("other.sav"), OtherParty());
+        QVERIFY(QFile::remove(s.path));
+        QVERIFY(QFile::link(other, s.path));
+    } else if (fault == QLatin1String("readonly")) {
         QVERIFY(
             QFile::setPermissions(s.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        expected = s.original;
     } else if (fault == QLatin1String("removed")) {
         QVERIFY(QFile::remove(s.path));
     } else if (fault == QLatin1String("truncated")) {
         QVERIFY(QFile::resize(s.path, 1000));
-        expected = s.original.left(1000);
     } else if (fault == QLatin1String("directory")) {
         QVERIFY(QFile::remove(s.path));
         QVERIFY(QDir(s.dir.path()).mkdir(name));
-    } else {
-        s.editor.setRangeWrite(FailingAfter(rangesWritten));
-        expected = s.original;
-        const std::vector<Range> order = WriteOrder();
-        for (int i = 0; i < rangesWritten; ++i) {
-            expected.replace(order[i].offset, order[i].width,
-                             saved.mid(order[i].offset, order[i].width));
-        }
     }
-    const QStringList before = Entries(s.dir.path());
+    s.editor.setSaveSeam(faults.seam());
+    const QStringList entries = Entries(s.dir.path());
+    const bool isFile = QFileInfo(s.path).isFile();
+    const QByteArray before = isFile ? s.file() : QByteArray();
+    const QByteArray otherBefore = uitest::ReadFile(other);
 
     QVERIFY(s.save());
-    const QStringList shown = s.messages.take();
-    QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().contains(name), qPrintable(shown.first()));
-    QCOMPARE(Entries(s.dir.path()), before);
+    QCOMPARE(s.messages.take(), QStringList{message.arg(s.path)});
+    QCOMPARE(Entries(s.dir.path()), entries);
+    QCOMPARE(QFileInfo(s.path).isFile(), isFile);
+    if (isFile) {
+        QCOMPARE(s.file(), before);
+    }
+    QCOMPARE(uitest::ReadFile(other), otherBefore);
     if (fault == QLatin1String("directory")) {
-        QVERIFY(QFileInfo(s.path).isDir());
         QVERIFY(Entries(s.path).isEmpty());
-    } else {
-        QCOMPARE(QFile::exists(s.path), !expected.isEmpty());
-        QCOMPARE(s.file(), expected);
     }
     QCOMPARE(s.editor.currentFileName(), s.path);
     QCOMPARE(s.markedView(), 1);
     QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("42"));
 
-    // Put right, the same Save writes every kept edit and nothing else.
+    // Put right, Save writes every kept edit and nothing else; where the path names another
+    // file now, that file is opened again first and the edit made again.
+    s.editor.setSaveSeam({});
     if (fault == QLatin1String("readonly")) {
         QVERIFY(QFile::setPermissions(s.path, QFile::ReadOwner | QFile::WriteOwner));
-    } else if (fault == QLatin1String("midway")) {
-        s.editor.setRangeWrite({});
-    } else {
+    } else if (fault == QLatin1String("truncated")) {
+        uitest::WriteFile(s.dir, name, s.original);
+    } else if (fault == QLatin1String("removed") || fault == QLatin1String("directory")) {
         if (fault == QLatin1String("directory")) {
             QVERIFY(QDir(s.dir.path()).rmdir(name));
         }
         uitest::WriteFile(s.dir, name, s.original);
     }
+    const QByteArray now = s.file();
+    if (reopen) {
+        if (fault != QLatin1String("removed") && fault != QLatin1String("directory")) {
+            // Unopened, the path's new contents are refused and left alone.
+            QVERIFY(s.save());
+            QCOMPARE(s.messages.take(), QStringList{message.arg(s.path)});
+            QCOMPARE(s.file(), now);
+        }
+        QVERIFY(s.open());
+        QCOMPARE(s.messages.take(), QStringList());
+        QCOMPARE(s.text("txtStrength")->text(),
+                 QString::number(static_cast<unsigned char>(now[Savestate::record(1) + 16])));
+        s.type("txtStrength", QStringLiteral("42"));
+    }
     QVERIFY(s.save());
     QCOMPARE(s.messages.take(), QStringList());
-    QCOMPARE(s.file(), saved);
+    QCOMPARE(s.file(), Edited(now, !reopen));
+    if (fault == QLatin1String("symlink")) {
+        QVERIFY(QFileInfo(s.path).isSymLink());
+        QCOMPARE(uitest::ReadFile(other), Edited(otherBefore, false));
+    }
+}
+
+// The editor never touches the bytes between its fields, so another program's change there is
+// no conflict: Save goes ahead and the change stays.
+void FaultsTest::aChangeOutsideTheFieldsIsKept() {
+    Session s(Savestate(1100).bytes);
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    s.type("txtLuck", QStringLiteral("3"));
+    QVERIFY(s.view(1));
+    s.type("txtStrength", QStringLiteral("42"));
+    QByteArray changed = s.original;
+    for (int offset : {0, 27, 31, 32, 60, 255, Savestate::record(1) + 6, Savestate::record(3) + 39,
+                       Savestate::magic(2) + 48, 1008, 1099}) {
+        changed[offset] = static_cast<char>(changed[offset] ^ 0xA5);
+    }
+    uitest::WriteFile(s.dir, QStringLiteral("party.sav"), changed);
+
+    QVERIFY(s.save());
+    QCOMPARE(s.messages.take(), QStringList());
+    QCOMPARE(s.file(), Edited(changed, true));
+}
+
+// Exit, Yes saves first; when the file changed underneath, the save is refused with its message
+// and the program stays, with the prompt up and every edit kept.
+void FaultsTest::exitYesWithAChangedFileDoesNotEnd() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtLuck", QStringLiteral("7"));
+    QByteArray changed = s.original;
+    changed[Savestate::record(4) + 7] = static_cast<char>(changed[Savestate::record(4) + 7] ^ 0x10);
+    uitest::WriteFile(s.dir, QStringLiteral("party.sav"), changed);
+
+    QVERIFY(s.exit());
+    frmSure* prompt = s.editor.savePrompt();
+    prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    const QStringList shown = s.messages.take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(
+                 QStringLiteral("Another program has changed the file \"%1\"").arg(s.path)),
+             qPrintable(shown.first()));
+    QCOMPARE(s.ended.count(), 0);
+    QVERIFY(s.editor.isVisible());
+    QCOMPARE(s.file(), changed);
+    QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("7"));
 }
 
 QTEST_MAIN(FaultsTest)

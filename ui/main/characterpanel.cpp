@@ -6,6 +6,7 @@
 #include "ui/main/fieldtext.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 using codec::CharacterText;
 
@@ -42,7 +43,8 @@ void CharacterPanel::show(const codec::CharacterFields& fields) const {
             equipment_.equippedBox(i)->setChecked(fields.equipped[i]);
         }
     };
-    setTexts(CharacterText::Name, CharacterText::M8m);
+    setName(fields.name);
+    setTexts(CharacterText::Class, CharacterText::M8m);
     setMarks(codec::WeaponMark(1));
     setTexts(CharacterText::WS1, CharacterText::WS4);
     setMarks(codec::ArmourMark(1));
@@ -53,14 +55,20 @@ void CharacterPanel::show(const codec::CharacterFields& fields) const {
 codec::CharacterFields CharacterPanel::fields() const {
     codec::CharacterFields fields;
     for (std::size_t i = 0; i < codec::kCharacterTextCount; ++i) {
-        fields.text[i] = FieldText(control(static_cast<CharacterText>(i)));
+        if (i != Index(CharacterText::Name)) {
+            fields.text[i] = FieldText(control(static_cast<CharacterText>(i)));
+        }
     }
+    fields.name =
+        qobject_cast<const QLineEdit*>(control(CharacterText::Name))->text().toStdU32String();
     for (std::size_t i = 0; i < codec::kEquippedMarks; ++i) {
         fields.equipped[i] = equipment_.equippedBox(i)->isChecked();
     }
     return fields;
 }
 
-void CharacterPanel::setName(const std::string& name) const {
-    SetFieldText(control(CharacterText::Name), name);
+void CharacterPanel::setName(const std::u32string& name) const {
+    // Setting the text runs the name check, as typing does.
+    qobject_cast<QLineEdit*>(control(CharacterText::Name))
+        ->setText(QString::fromStdU32String(name));
 }

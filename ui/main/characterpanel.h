@@ -20,7 +20,7 @@ public:
     // Sets every control in decoding order; each text goes through its field check as it is set.
     void show(const codec::CharacterFields& fields) const;
     codec::CharacterFields fields() const;
-    void setName(const std::string& name) const;
+    void setName(const std::u32string& name) const;
 
     QWidget* control(codec::CharacterText field) const;
 

@@ -50,10 +50,10 @@ void FieldChecks::checkNumber(QLineEdit* field, const FieldLimit& limit, ui::Spi
 }
 
 void FieldChecks::checkName(QLineEdit* field) {
-    const std::string name = field->text().toStdString();
-    if (codec::CharacterCount(name) > codec::kNameLength) {
-        correct(field, kNameMessage,
-                QString::fromStdString(codec::FirstCharacters(name, codec::kNameLength)));
+    // Characters are code points: one outside the Basic Multilingual Plane is two UTF-16 units.
+    const std::u32string name = field->text().toStdU32String();
+    if (name.size() > codec::kNameLength) {
+        correct(field, kNameMessage, QString::fromStdU32String(name.substr(0, codec::kNameLength)));
     }
 }
 

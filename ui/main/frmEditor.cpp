@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <system_error>
 
 namespace {
 
@@ -168,11 +169,14 @@ void frmEditor::mnuFileOpen_Click() {
     }
     // Everything is read before anything changes, so a refused file leaves the editor as it was.
     codec::Savestate read;
-    if (const codec::IoResult result = codec::ReadSavestate(NativePath(chosen), read); !result) {
-        messages_.show(this, QString::fromStdString(result.message));
+    codec::OpenedFile opened;
+    if (const codec::IoResult result = codec::ReadSavestate(NativePath(chosen), read, opened);
+        !result) {
+        messages_.show(this, describe(result, false));
         return;
     }
     document_ = read;
+    opened_ = opened;
     CurrentFileName = chosen;
     LoadInventory();
     // A character on screen belongs to the file it came from; show it afresh from the new one,
@@ -284,7 +288,7 @@ void frmEditor::encodeShownView() {
 void frmEditor::EncodeCharacter(int character) {
     codec::CharacterFields fields = characterPanel().fields();
     codec::EncodeCharacter(fields, document_.character(character));
-    characterPanel().setName(fields[codec::CharacterText::Name]);
+    characterPanel().setName(fields.name);
 }
 
 void frmEditor::DecodeCharacter(int character) {
@@ -333,11 +337,101 @@ void frmEditor::EncodeInventory() {
 
 bool frmEditor::saveDocument() {
     const codec::IoResult result =
-        codec::WriteSavestate(NativePath(CurrentFileName), document_, rangeWrite_);
+        codec::WriteSavestate(NativePath(CurrentFileName), document_, opened_, saveSeam_);
     if (!result) {
-        messages_.show(this, QString::fromStdString(result.message));
+        messages_.show(this, describe(result, true));
     }
-    return result.ok;
+    return static_cast<bool>(result);
+}
+
+QString frmEditor::describe(const codec::IoResult& result, bool saving) const {
+    using codec::IoError;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(result.path));
+    const QString system = QString::fromStdString(std::generic_category().message(result.error));
+    const auto bytes = [this](long long count) {
+        return count == 1 ? tr("1 byte") : tr("%1 bytes").arg(count);
+    };
+    const QString least = bytes(static_cast<long long>(codec::kMinimumFileSize));
+    switch (result.kind) {
+    case IoError::None:
+        break;
+    case IoError::NoPath:
+        return saving ? tr("No savestate file is open, so there is nothing to save.")
+                      : tr("No savestate file was chosen.");
+    case IoError::Missing:
+        return (saving ? tr("The file \"%1\" does not exist, so nothing was saved.")
+                       : tr("The file \"%1\" does not exist."))
+            .arg(path);
+    case IoError::Folder:
+        return (saving ? tr("\"%1\" is a folder, not a savestate file, so nothing was saved.")
+                       : tr("\"%1\" is a folder, not a savestate file."))
+            .arg(path);
+    case IoError::NotRegular:
+        return (saving ? tr("\"%1\" is not a regular file, so it cannot be a savestate. Nothing "
+                            "was saved.")
+                       : tr("\"%1\" is not a regular file, so it cannot be a savestate."))
+            .arg(path);
+    case IoError::OpenFailed:
+        return (saving ? tr("The file \"%1\" could not be opened for writing: %2. Nothing was "
+                            "saved.")
+                       : tr("The file \"%1\" could not be opened for reading: %2."))
+            .arg(path, system);
+    case IoError::ExamineFailed:
+        return (saving ? tr("The file \"%1\" could not be examined: %2. Nothing was saved.")
+                       : tr("The file \"%1\" could not be examined: %2."))
+            .arg(path, system);
+    case IoError::TooShort:
+        return (saving ? tr("The file \"%1\" is %2 long; a savestate has at least %3, so nothing "
+                            "was saved.")
+                       : tr("The file \"%1\" is %2 long; a savestate has at least %3, so it is "
+                            "not a savestate this editor can read."))
+            .arg(path, bytes(result.size), least);
+    case IoError::SizeNotReported:
+        return tr("The system reports a size of %2 for the file \"%1\", yet more can be read "
+                  "from it, so it is not a savestate this editor can read.")
+            .arg(path, bytes(result.size));
+    case IoError::EndedEarly:
+        return (saving ? tr("The file \"%1\" ended after %2 while it was being checked before "
+                            "saving, so nothing was saved.")
+                       : tr("The file \"%1\" ended after %2 while it was being read; a "
+                            "savestate has at least %3."))
+            .arg(path, bytes(result.size), least);
+    case IoError::ReadFailed:
+        return (saving ? tr("The file \"%1\" could not be read before saving: %2. Nothing was "
+                            "saved.")
+                       : tr("The file \"%1\" could not be read: %2."))
+            .arg(path, system);
+    case IoError::ReadOnly:
+        return tr("The file \"%1\" is read-only, so nothing was saved.").arg(path);
+    case IoError::AnotherFile:
+        return tr("\"%1\" is no longer the file that was opened: another file has taken its "
+                  "place. Nothing was saved; open it again to edit the file that is there now.")
+            .arg(path);
+    case IoError::ChangedUnderneath:
+        return tr("Another program has changed the file \"%1\" since it was opened or last "
+                  "saved, so nothing was saved. Open it again to see the new contents.")
+            .arg(path);
+    case IoError::WriteFailed:
+    case IoError::SyncFailed:
+    case IoError::CloseFailed: {
+        const QString failed = result.kind == IoError::SyncFailed
+                                   ? tr("The file \"%1\" could not be saved to disk: %2.")
+                               : result.kind == IoError::CloseFailed
+                                   ? tr("The file \"%1\" could not be closed after saving: %2.")
+                               : result.error != 0
+                                   ? tr("The file \"%1\" could not be written: %2.")
+                                   : tr("The file \"%1\" could not be written: the system did not "
+                                        "take the bytes.");
+        const QString after =
+            result.restored
+                ? tr("Nothing was saved: the file is as it was before.")
+                : tr("It could not be put back as it was before, so it may hold part of the "
+                     "changes.");
+        return (result.error != 0 ? failed.arg(path, system) : failed.arg(path)) +
+               QLatin1Char(' ') + after;
+    }
+    }
+    return {};
 }
 
 void frmEditor::endProgram() {

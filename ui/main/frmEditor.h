@@ -44,8 +44,9 @@ public:
     // first press of its button. From then on it lives as long as this window.
     frmSpellsandEquipment* spellsAndEquipment();
     frmSure* savePrompt() const { return sure_; }
-    // How Save writes each range; the default is the real write. Tests make it fail part way.
-    void setRangeWrite(codec::RangeWrite write) { rangeWrite_ = std::move(write); }
+    // How Save writes, syncs and closes the file; the default is the real steps. Tests make
+    // single steps fail.
+    void setSaveSeam(codec::SaveSeam seam) { saveSeam_ = std::move(seam); }
 
 signals:
     // Every window is closed and nothing more is asked: the application's event loop is to stop
@@ -85,6 +86,7 @@ private:
     void LoadInventory();
     void EncodeInventory();
     bool saveDocument();
+    QString describe(const codec::IoResult& result, bool saving) const;
     void endProgram();
 
     ui::UserMessages& messages_;
@@ -106,7 +108,8 @@ private:
     std::array<QAction*, 7> mnuViewCHR{}; // indexed 1-6
 
     codec::Savestate document_;
-    codec::RangeWrite rangeWrite_;
+    codec::OpenedFile opened_; // which file CurrentFileName named when read, and what it held
+    codec::SaveSeam saveSeam_;
     QString CurrentFileName;
     int OpenCancelled = 0;
     bool ending_ = false;
