@@ -13,24 +13,24 @@
 namespace codec {
 
 template <std::size_t N>
-constexpr std::size_t TotalWidth(const std::array<BufferSpec, N>& specs) {
+constexpr std::size_t TotalWidth(const std::array<BufferRange, N>& ranges) {
     std::size_t total = 0;
-    for (const auto& spec : specs) {
-        total += spec.width;
+    for (const auto& range : ranges) {
+        total += range.width;
     }
     return total;
 }
 
 template <std::size_t N>
-constexpr std::size_t StorageOffset(const std::array<BufferSpec, N>& specs, std::size_t index) {
+constexpr std::size_t StorageOffset(const std::array<BufferRange, N>& ranges, std::size_t index) {
     std::size_t offset = 0;
     for (std::size_t i = 0; i < index; ++i) {
-        offset += specs[i].width;
+        offset += ranges[i].width;
     }
     return offset;
 }
 
-template <typename Id, std::size_t N, const std::array<BufferSpec, N>& Specs>
+template <typename Id, std::size_t N, const std::array<BufferRange, N>& Ranges>
 class BufferSet {
 public:
     static constexpr std::size_t kCount = N;
@@ -40,17 +40,17 @@ public:
         return at(static_cast<std::size_t>(id));
     }
     std::span<std::uint8_t> at(std::size_t index) {
-        return std::span(bytes_).subspan(StorageOffset(Specs, index), Specs[index].width);
+        return std::span(bytes_).subspan(StorageOffset(Ranges, index), Ranges[index].width);
     }
     std::span<const std::uint8_t> at(std::size_t index) const {
-        return std::span(bytes_).subspan(StorageOffset(Specs, index), Specs[index].width);
+        return std::span(bytes_).subspan(StorageOffset(Ranges, index), Ranges[index].width);
     }
-    static constexpr const BufferSpec& spec(std::size_t index) { return Specs[index]; }
+    static constexpr const BufferRange& range(std::size_t index) { return Ranges[index]; }
 
     bool operator==(const BufferSet&) const = default;
 
 private:
-    std::array<std::uint8_t, TotalWidth(Specs)> bytes_{};
+    std::array<std::uint8_t, TotalWidth(Ranges)> bytes_{};
 };
 
 using CharacterBuffers = BufferSet<CharacterBuffer, kCharacterBuffers.size(), kCharacterBuffers>;
@@ -73,13 +73,13 @@ struct Savestate {
 template <typename Document, typename Fn>
 void ForEachBuffer(Document& document, Fn&& fn) {
     for (std::size_t i = 0; i < InventoryBuffers::kCount; ++i) {
-        const BufferSpec& spec = InventoryBuffers::spec(i);
-        fn(RegionBase(spec.region, 1) + spec.offset, document.inventory.at(i));
+        const BufferRange& range = InventoryBuffers::range(i);
+        fn(RegionBase(range.region, 1) + range.offset, document.inventory.at(i));
     }
     for (int n = 1; n <= kCharacterCount; ++n) {
         for (std::size_t i = 0; i < CharacterBuffers::kCount; ++i) {
-            const BufferSpec& spec = CharacterBuffers::spec(i);
-            fn(RegionBase(spec.region, n) + spec.offset, document.character(n).at(i));
+            const BufferRange& range = CharacterBuffers::range(i);
+            fn(RegionBase(range.region, n) + range.offset, document.character(n).at(i));
         }
     }
 }

@@ -32,7 +32,7 @@ constexpr std::size_t RegionBase(Region region, int character) {
 }
 
 // One raw field buffer: where its bytes live in the file and how many there are.
-struct BufferSpec {
+struct BufferRange {
     Region region;
     std::uint16_t offset; // relative to the region base
     std::uint8_t width;
@@ -55,7 +55,7 @@ enum class CharacterBuffer : std::uint8_t {
 };
 
 // clang-format off
-inline constexpr std::array<BufferSpec, static_cast<std::size_t>(CharacterBuffer::Count)>
+inline constexpr std::array<BufferRange, static_cast<std::size_t>(CharacterBuffer::Count)>
     kCharacterBuffers{{
         {Region::CharacterRecord, 0, 1}, // ClassCode
         {Region::CharacterRecord, 1, 1}, // ConditionCode
@@ -85,7 +85,7 @@ constexpr std::size_t CountBuffer(InventoryText text) {
 }
 
 // clang-format off
-inline constexpr std::array<BufferSpec, kInventoryBufferCount> kInventoryBuffers{{
+inline constexpr std::array<BufferRange, kInventoryBufferCount> kInventoryBuffers{{
     {Region::Inventory, 28, 3}, // Money
     {Region::Inventory, 33, 1}, // Lute
     {Region::Inventory, 34, 1}, // Crown
@@ -119,7 +119,7 @@ inline constexpr std::array<BufferSpec, kInventoryBufferCount> kInventoryBuffers
 
 // How a shown number sits inside a buffer: `width` little-endian bytes from byte `index`
 // (0-based), shown as the stored value plus `bias` (a level is stored as level - 1).
-struct NumberSpec {
+struct NumberField {
     std::uint8_t index;
     std::uint8_t width;
     std::uint8_t bias;
@@ -128,7 +128,7 @@ struct NumberSpec {
 struct CharacterNumber {
     CharacterText field;
     CharacterBuffer buffer;
-    NumberSpec number;
+    NumberField number;
 };
 
 // Every number field of a character, in decoding order.

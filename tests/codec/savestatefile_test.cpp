@@ -14,13 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Layout, BuffersSitAtTheirDocumentedRanges) {
+TEST(Layout, BuffersSitAtTheTypedFieldRanges) {
     Savestate document;
     std::vector<Range> walked;
     ForEachBuffer(document, [&](std::size_t offset, std::span<std::uint8_t> bytes) {
         walked.push_back({offset, bytes.size()});
     });
-    EXPECT_EQ(walked, DocumentedRanges());
+    EXPECT_EQ(walked, FieldRanges());
     EXPECT_EQ(walked.size(), 76u);
 
     const auto& stats = kCharacterBuffers[static_cast<std::size_t>(CharacterBuffer::StatBytes)];
@@ -61,7 +61,7 @@ protected:
         return opened;
     }
 
-    static std::vector<Range> Ranges() { return DocumentedRanges(); }
+    static std::vector<Range> Ranges() { return FieldRanges(); }
 
     std::mt19937 rng{1008};
 };
@@ -186,10 +186,10 @@ TEST_F(SavestateFileTest, ReadRefusesAFileItMayNotRead) {
     EXPECT_EQ(document, Sentinel());
 }
 
-// The file as a write of `document` must leave it: every documented range holds the document's
+// The file as a write of `document` must leave it: every field range holds the document's
 // bytes, every other byte what was there.
 Bytes Overlaid(Bytes file, const Savestate& document) {
-    const std::vector<Range> ranges = DocumentedRanges();
+    const std::vector<Range> ranges = FieldRanges();
     std::size_t next = 0;
     ForEachBuffer(document, [&](std::size_t, std::span<const std::uint8_t> bytes) {
         std::copy(bytes.begin(), bytes.end(),

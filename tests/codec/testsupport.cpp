@@ -44,7 +44,7 @@ Bytes RandomBytes(std::size_t size, std::mt19937& rng) {
     return bytes;
 }
 
-std::vector<Range> DocumentedRanges() {
+std::vector<Range> FieldRanges() {
     std::vector<Range> ranges{{28, 3}};
     for (std::size_t offset = 33; offset <= 59; ++offset) {
         ranges.push_back({offset, 1});
@@ -67,7 +67,7 @@ std::vector<Range> DocumentedRanges() {
 
 std::vector<bool> FieldMask(std::size_t fileSize) {
     std::vector<bool> mask(fileSize, false);
-    for (const Range& r : DocumentedRanges()) {
+    for (const Range& r : FieldRanges()) {
         for (std::size_t i = 0; i < r.width; ++i) {
             mask.at(r.offset + i) = true;
         }
@@ -86,7 +86,7 @@ std::vector<std::size_t> SpellFillerOffsets(int character) {
 Savestate DocumentFrom(const Bytes& file) {
     Savestate document;
     std::size_t next = 0;
-    const std::vector<Range> ranges = DocumentedRanges();
+    const std::vector<Range> ranges = FieldRanges();
     ForEachBuffer(document, [&](std::size_t, std::span<std::uint8_t> buffer) {
         const Range& r = ranges.at(next++);
         for (std::size_t i = 0; i < buffer.size(); ++i) {

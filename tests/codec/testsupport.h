@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the codec tests: a per-test scratch folder, file helpers, and the byte map written
-// out a second time from the savestate's documented offsets, so the tests do not check
+// typed out a second time from the savestate's known offsets, so the tests do not check
 // layout.h against itself.
 
 #include "codec/document.h"
@@ -43,7 +43,7 @@ struct Range {
 
 // The 76 field ranges in write order: inventory, then characters 1-4, each character's record
 // fields followed by its magic record fields.
-std::vector<Range> DocumentedRanges();
+std::vector<Range> FieldRanges();
 
 // true for every file offset inside one of the 76 ranges.
 std::vector<bool> FieldMask(std::size_t fileSize);
@@ -51,7 +51,7 @@ std::vector<bool> FieldMask(std::size_t fileSize);
 // The offsets of the fourth byte of each spell level group of character n.
 std::vector<std::size_t> SpellFillerOffsets(int character);
 
-// A Savestate whose buffers hold the given file's bytes at the documented offsets.
+// A Savestate whose buffers hold the given file's bytes at the typed offsets.
 Savestate DocumentFrom(const Bytes& file);
 
 } // namespace codec::test
