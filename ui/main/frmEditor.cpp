@@ -85,8 +85,8 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
 frmEditor::~frmEditor() = default;
 
 frmSpellsandEquipment* frmEditor::spellsAndEquipment() {
-    // Built when first needed rather than at start-up, where its 32 drop-downs would make up
-    // half the time to the first window.
+    // Built when first needed: nothing shows its 32 drop-downs before a character is decoded or
+    // its button is pressed, so the main window need not wait for them.
     if (!equipment_) {
         equipment_ = new frmSpellsandEquipment(this);
         character_ = std::make_unique<CharacterPanel>(controls_, *equipment_);
