@@ -1,12 +1,10 @@
 #include "ui/common/usermessages.h"
-#include "ui/main/application.h"
 #include "ui/main/frmEditor.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    PrepareApplication();
 
     frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
     QObject::connect(&editor, &frmEditor::programEnded, &app, [] { QCoreApplication::exit(0); });

@@ -2,7 +2,6 @@
 
 #include "exposed.h"
 #include "ui/common/usermessages.h"
-#include "ui/main/application.h"
 #include "ui/main/frmEditor.h"
 
 #include <QApplication>
@@ -10,7 +9,6 @@
 int main(int argc, char* argv[]) {
     const bench::Clock::time_point start = bench::Clock::now();
     QApplication app(argc, argv);
-    PrepareApplication();
 
     frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
     QObject::connect(&editor, &frmEditor::programEnded, &app, [] { QCoreApplication::exit(0); });

@@ -1,9 +1,8 @@
-#include "ui/main/characterpanel.h"
+#include "ui/main/panels.h"
 
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/main/editorlayout.h"
-#include "ui/main/fieldtext.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -11,6 +10,24 @@
 using codec::CharacterText;
 
 namespace {
+
+// The text of a text box or drop-down, in the codec's UTF-8.
+std::string FieldText(const QWidget* field) {
+    if (const auto* box = qobject_cast<const QLineEdit*>(field)) {
+        return box->text().toStdString();
+    }
+    return qobject_cast<const ui::ComboBox*>(field)->text().toStdString();
+}
+
+// Writing a different text runs the field's check, exactly as typing it would.
+void SetFieldText(QWidget* field, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    if (auto* box = qobject_cast<QLineEdit*>(field)) {
+        box->setText(value);
+    } else {
+        qobject_cast<ui::ComboBox*>(field)->setText(value);
+    }
+}
 
 constexpr auto Index(CharacterText field) {
     return static_cast<std::size_t>(field);
@@ -71,4 +88,47 @@ void CharacterPanel::setName(const std::u32string& name) const {
     // Setting the text runs the name check, as typing does.
     qobject_cast<QLineEdit*>(control(CharacterText::Name))
         ->setText(QString::fromStdU32String(name));
+}
+
+// --- Inventory ------------------------------------------------------------------------------
+
+using codec::InventoryItem;
+using codec::InventoryText;
+
+InventoryPanel::InventoryPanel(const EditorControls& controls, QObject* parent)
+    : QObject(parent), texts_(controls.inventory), items_(controls.items) {
+    for (ui::ItemLabel* label : items_) {
+        connect(label, &ui::ItemLabel::clicked, this,
+                [label] { label->setMissing(!label->missing()); });
+    }
+}
+
+ui::ItemLabel* InventoryPanel::itemLabel(InventoryItem item) const {
+    return items_.at(static_cast<std::size_t>(item));
+}
+
+QWidget* InventoryPanel::textField(std::size_t text) const {
+    return texts_.at(text);
+}
+
+void InventoryPanel::show(const codec::InventoryFields& fields) const {
+    constexpr auto kMoney = static_cast<std::size_t>(InventoryText::Money);
+    SetFieldText(textField(kMoney), fields.text[kMoney]);
+    for (std::size_t i = 0; i < codec::kInventoryItemCount; ++i) {
+        itemLabel(static_cast<InventoryItem>(i))->setMissing(fields.missing[i]);
+    }
+    for (std::size_t i = kMoney + 1; i < codec::kInventoryTextCount; ++i) {
+        SetFieldText(textField(i), fields.text[i]);
+    }
+}
+
+codec::InventoryFields InventoryPanel::fields() const {
+    codec::InventoryFields fields;
+    for (std::size_t i = 0; i < codec::kInventoryTextCount; ++i) {
+        fields.text[i] = FieldText(textField(i));
+    }
+    for (std::size_t i = 0; i < codec::kInventoryItemCount; ++i) {
+        fields.missing[i] = itemLabel(static_cast<InventoryItem>(i))->missing();
+    }
+    return fields;
 }

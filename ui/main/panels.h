@@ -1,0 +1,51 @@
+#pragma once
+
+// The two views of the document on screen. Each binds field texts to the controls that show
+// them and reads them back: the character panel of the main window together with the spells and
+// equipment window, which are the working copy of the character on screen; and the inventory
+// panel, with money and consumable counts in their fields and the key items and orbs as labels
+// whose missing mark a click turns over.
+
+#include "codec/fields.h"
+#include "ui/main/editorlayout.h"
+
+#include <QObject>
+#include <array>
+#include <string>
+
+class QWidget;
+class frmSpellsandEquipment;
+
+class CharacterPanel {
+public:
+    CharacterPanel(const EditorControls& controls, const frmSpellsandEquipment& equipment);
+
+    // Sets every control in decoding order; each text goes through its field check as it is set.
+    void show(const codec::CharacterFields& fields) const;
+    codec::CharacterFields fields() const;
+    void setName(const std::u32string& name) const;
+
+    QWidget* control(codec::CharacterText field) const;
+
+private:
+    const frmSpellsandEquipment& equipment_;
+    std::array<QWidget*, codec::kCharacterTextCount> controls_{};
+};
+
+class InventoryPanel : public QObject {
+    Q_OBJECT
+public:
+    InventoryPanel(const EditorControls& controls, QObject* parent);
+
+    // Fills the panel: the money, every item's mark, then the counts, each text through its check.
+    void show(const codec::InventoryFields& fields) const;
+    codec::InventoryFields fields() const;
+
+    ui::ItemLabel* itemLabel(codec::InventoryItem item) const;
+
+private:
+    QWidget* textField(std::size_t text) const;
+
+    std::array<QLineEdit*, codec::kInventoryTextCount> texts_;
+    std::array<ui::ItemLabel*, codec::kInventoryItemCount> items_;
+};
