@@ -28,13 +28,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace {
-
-// The window icon, drawn as XPM source; XPM is C, so it is compiled in as it stands.
-#include "resources/orvedit.xpm"
 
 const char* const kOpenTitle = "Choose a ORV savestate to edit.";
 const char* const kOpenFilter = "Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*";
@@ -49,7 +45,7 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     : QMainWindow(parent), messages_(messages), files_(files), form_(new QWidget(this)) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Orvane Savestate Editor"));
-    setWindowIcon(QIcon(QPixmap(orvedit_xpm)));
+    setWindowIcon(ui::WindowIcon());
     ui::ApplyWindowAppearance(this);
 
     // The client area is the central widget below the menu bar; the window keeps its size.
