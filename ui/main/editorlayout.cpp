@@ -6,6 +6,8 @@
 #include "ui/common/taborder.h"
 #include "ui/main/fieldchecks.h"
 
+#include <QLabel>
+
 using ui::ControlSpec;
 using ui::Kind;
 
@@ -137,11 +139,13 @@ void AddBar(ui::Form& form, const char* name, const char* frame, int left, int t
 
 void AddRows(ui::Form& form, const char* frame, int labelLeft, std::span<const FieldRow> rows) {
     for (const FieldRow& row : rows) {
-        form.add({Kind::Label, row.label, frame, row.caption, labelLeft, row.top, row.labelWidth,
-                  kLabelHeight});
+        auto* label =
+            static_cast<QLabel*>(form.add({Kind::Label, row.label, frame, row.caption, labelLeft,
+                                           row.top, row.labelWidth, kLabelHeight}));
         QWidget* field = form.add({row.kind, row.field, frame, nullptr, row.fieldLeft, row.top,
                                    row.fieldWidth, kFieldHeight});
         field->setAccessibleName(NameOf(row.caption));
+        label->setBuddy(field); // assistive tools read the field as labelled by its caption
         if (row.bar) {
             AddBar(form, row.bar, frame, row.barLeft, row.top, row.barStart, NameOf(row.caption));
         }
@@ -149,20 +153,28 @@ void AddRows(ui::Form& form, const char* frame, int labelLeft, std::span<const F
 }
 
 void AddStatusRows(ui::Form& form) {
-    form.add({Kind::Label, "Label11", "Frame2", "Condition :", kLabelLeft, 360, 972, kLabelHeight});
-    form.add({Kind::ComboBox, "cmbCondition", "Frame2", nullptr, 1560, 360, 1572, kFieldHeight})
-        ->setAccessibleName(NameOf("Condition :"));
+    auto* condition = static_cast<QLabel*>(form.add(
+        {Kind::Label, "Label11", "Frame2", "Condition :", kLabelLeft, 360, 972, kLabelHeight}));
+    QWidget* conditionField = form.add(
+        {Kind::ComboBox, "cmbCondition", "Frame2", nullptr, 1560, 360, 1572, kFieldHeight});
+    conditionField->setAccessibleName(NameOf("Condition :"));
+    condition->setBuddy(conditionField);
     for (const StatusRow& row : kCurrentStatus) {
-        form.add({Kind::Label, row.label, "Frame2", row.caption, kLabelLeft, row.top, 1092,
-                  kLabelHeight});
+        auto* label = static_cast<QLabel*>(form.add({Kind::Label, row.label, "Frame2", row.caption,
+                                                     kLabelLeft, row.top, 1092, kLabelHeight}));
         const QString current = QString::fromLatin1(row.currentName);
         const QString maximum = QString::fromLatin1(row.maximumName);
-        form.add({Kind::TextBox, row.current, "Frame2", nullptr, 1200, row.top, 612, kFieldHeight})
-            ->setAccessibleName(current);
+        QWidget* currentField = form.add(
+            {Kind::TextBox, row.current, "Frame2", nullptr, 1200, row.top, 612, kFieldHeight});
+        currentField->setAccessibleName(current);
+        label->setBuddy(currentField);
         AddBar(form, row.currentBar, "Frame2", 1800, row.top, 0, current);
-        form.add({Kind::Label, row.slash, "Frame2", "/", 2280, row.top, 132, kLabelHeight});
-        form.add({Kind::TextBox, row.maximum, "Frame2", nullptr, 2520, row.top, 612, kFieldHeight})
-            ->setAccessibleName(maximum);
+        auto* slash = static_cast<QLabel*>(
+            form.add({Kind::Label, row.slash, "Frame2", "/", 2280, row.top, 132, kLabelHeight}));
+        QWidget* maximumField = form.add(
+            {Kind::TextBox, row.maximum, "Frame2", nullptr, 2520, row.top, 612, kFieldHeight});
+        maximumField->setAccessibleName(maximum);
+        slash->setBuddy(maximumField);
         AddBar(form, row.maximumBar, "Frame2", 3120, row.top, row.maximumStart, maximum);
     }
 }
