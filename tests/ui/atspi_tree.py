@@ -25,6 +25,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 failures = []
+editor = None  # the program's process
 
 
 def check(condition, what):
@@ -36,6 +37,8 @@ def check(condition, what):
 def wait_for(find, what, seconds=20):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        if editor is not None and editor.poll() is not None:
+            raise AssertionError("the program ended (%d) before %s" % (editor.returncode, what))
         found = find()
         if found:
             return found
@@ -134,7 +137,8 @@ def main():
         QT_QPA_PLATFORM="xcb",
         QT_QPA_PLATFORMTHEME="",  # Qt's own file dialog, with no desktop portal
     )
-    process = subprocess.Popen([program], env=environment)
+    global editor
+    process = editor = subprocess.Popen([program], env=environment)
     try:
         run(process, path)
     finally:
@@ -281,6 +285,8 @@ def run(process, path):
         prompt.getRole() == pyatspi.ROLE_FRAME,
         "the save prompt is a window, not a %s" % prompt.getRoleName(),
     )
+    global editor
+    editor = None  # it is to end now
     act(find(prompt, pyatspi.ROLE_PUSH_BUTTON, "No"))
     try:
         code = process.wait(timeout=10)
