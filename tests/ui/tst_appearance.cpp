@@ -234,6 +234,8 @@ private slots:
     void everyTextStandsOut();
     void selectedTextStandsOut_data() { AddSceneRows(); }
     void selectedTextStandsOut();
+    void disabledTextStandsOut_data() { AddSceneRows(); }
+    void disabledTextStandsOut();
     void framesAndLabelsAreGreyInside_data() { AddSceneRows(); }
     void framesAndLabelsAreGreyInside();
     void focusIsMarkedUnderEveryStyle_data();
@@ -287,6 +289,30 @@ void AppearanceTest::selectedTextStandsOut() {
     } else {
         QVERIFY(selected > 0);
     }
+}
+
+void AppearanceTest::disabledTextStandsOut() {
+    QFETCH(bool, dark);
+    QFETCH(Shown, shown);
+    if (dark) {
+        QApplication::setPalette(DarkDesktop());
+    }
+    Scene scene(shown);
+    scene.window()->setEnabled(false);
+    int measured = 0;
+    for (const TextSpot& spot : TextsOf(scene.window())) {
+        // The fields other than the two white ones keep the desktop's own colours.
+        if (qobject_cast<QLineEdit*>(spot.host) || qobject_cast<ui::ComboBox*>(spot.host)) {
+            if (spot.host->palette().color(QPalette::Base) != QColor(Qt::white)) {
+                continue;
+            }
+        }
+        QString report;
+        const double contrast = MeasuredContrast(spot, &report);
+        QVERIFY2(contrast >= 4.5, qPrintable(spot.what + QStringLiteral(": ") + report));
+        ++measured;
+    }
+    QVERIFY(measured >= 3);
 }
 
 void AppearanceTest::framesAndLabelsAreGreyInside() {

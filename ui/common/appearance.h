@@ -16,7 +16,8 @@ inline constexpr double kFontPoints = 7.8;
 // The fixed colours every window of the editor draws with, whatever the desktop's colour
 // scheme: dark text on the grey, readable disabled text and a dark selection.
 inline const QColor kCaptionText{0, 0, 0};
-inline const QColor kDisabledText{72, 72, 72};
+// Dark enough that even a thin antialiased stroke such as "/" keeps 4.5:1 on the grey.
+inline const QColor kDisabledText{48, 48, 48};
 inline const QColor kSelection{0, 0, 128};
 inline const QColor kSelectedText{255, 255, 255};
 // The mark around the control that has the keyboard focus.
