@@ -70,7 +70,7 @@ public:
                             QPainter* painter, const QWidget* widget) const override {
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control == CC_GroupBox && box && !(box->subControls & SC_GroupBoxCheckBox)) {
-            drawFrame(box, painter, widget);
+            drawPlainFrame(box, painter, widget);
             return;
         }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -82,8 +82,8 @@ public:
 private:
     // A frame is one etched line with its caption above it; its inside is left to the
     // window's grey (styles shade it a little darker, and darker again for a frame in a frame).
-    void drawFrame(const QStyleOptionGroupBox* box, QPainter* painter,
-                   const QWidget* widget) const {
+    void drawPlainFrame(const QStyleOptionGroupBox* box, QPainter* painter,
+                        const QWidget* widget) const {
         QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
         if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty()) {
             const QRect label = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);

@@ -10,6 +10,37 @@
 #include <QMouseEvent>
 
 namespace ui {
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    InstallAccessibleInterfaces();
+    // The default completer matches case-insensitively and would turn "cure" into "CURE", so
+    // there is none. A line edit that brings a completer of its own spares QComboBox building
+    // its default one, which would be thrown away at once (a third of the start-up time).
+    auto* edit = new QLineEdit(this);
+    edit->setCompleter(new QCompleter(edit));
+    setLineEdit(edit);
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(12);
+}
+
+void ComboBox::fill(const QStringList& entries) {
+    addItems(entries);
+    setCurrentIndex(-1);
+}
+
+void ComboBox::setText(const QString& text) {
+    // Each step only when it changes something: QComboBox lays its line edit out again on every
+    // setCurrentIndex, and a view switch sets all 34 drop-downs.
+    const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0 && index != currentIndex()) {
+        setCurrentIndex(index);
+    }
+    if (currentText() != text) {
+        setEditText(text);
+    }
+}
+
 namespace {
 
 // Assistive tools read a spin bar as the spin control it is, with the number it shows rather
@@ -60,7 +91,7 @@ public:
         }
         return child->object() == box()->lineEdit() ? 1 : -1;
     }
-    // The edit field is the combo box's focus proxy: the focus is in it.
+    // The combo box stands in for its edit field as focus proxy; the focus is in the field.
     QAccessibleInterface* focusChild() const override { return child(1); }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -112,7 +143,6 @@ public:
             label()->press();
         }
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     ItemLabel* label() const { return static_cast<ItemLabel*>(widget()); }
@@ -157,36 +187,6 @@ void InstallAccessibleInterfaces() {
 void MarkAsWindow(QWidget* window) {
     InstallAccessibleInterfaces();
     window->setProperty(kWindowMark, true);
-}
-
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
-    InstallAccessibleInterfaces();
-    // The default completer matches case-insensitively and would turn "cure" into "CURE", so
-    // there is none. A line edit that brings a completer of its own spares QComboBox building
-    // its default one, which would be thrown away at once (a third of the start-up time).
-    auto* edit = new QLineEdit(this);
-    edit->setCompleter(new QCompleter(edit));
-    setLineEdit(edit);
-    setCompleter(nullptr);
-    setInsertPolicy(QComboBox::NoInsert);
-    setMaxVisibleItems(12);
-}
-
-void ComboBox::fill(const QStringList& entries) {
-    addItems(entries);
-    setCurrentIndex(-1);
-}
-
-void ComboBox::setText(const QString& text) {
-    // Each step only when it changes something: QComboBox lays its line edit out again on every
-    // setCurrentIndex, and a view switch sets all 34 drop-downs.
-    const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0 && index != currentIndex()) {
-        setCurrentIndex(index);
-    }
-    if (currentText() != text) {
-        setEditText(text);
-    }
 }
 
 SpinBar::SpinBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
