@@ -2,6 +2,7 @@
 // the first argument: pictures for the README, and for looking at a layout after a change.
 
 #include "testsupport.h"
+#include "ui/common/usermessages.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/dialogs/frmSure.h"
@@ -49,5 +50,33 @@ int main(int argc, char* argv[]) {
     frmAbout about(&editor);
     about.show();
     Save(&about, folder, QStringLiteral("about.png"));
+    about.close();
+
+    // The focus mark, on a spin bar.
+    uitest::Choose(editor, "mnuView", editor.viewItem(1));
+    editor.activateWindow();
+    if (!QTest::qWaitFor([&editor] { return QApplication::activeWindow() == &editor; })) {
+        return 1;
+    }
+    editor.control(QStringLiteral("vsbStrength"))->setFocus();
+    Save(&editor, folder, QStringLiteral("focus-mark.png"));
+
+    // The production message box and open-file dialog, which follow the desktop.
+    {
+        uitest::ModalAnswer answer([&folder](QWidget* box) {
+            Save(box, folder, QStringLiteral("message-box.png"));
+            box->close();
+        });
+        ui::MessageBoxes().show(&editor, QStringLiteral("The greatest amount of strength is 99"));
+    }
+    {
+        uitest::ModalAnswer answer([&folder](QWidget* dialog) {
+            Save(dialog, folder, QStringLiteral("open-dialog.png"));
+            dialog->close();
+        });
+        ui::FileDialog().openFileName(
+            &editor, QStringLiteral("Choose a ORV savestate to edit."),
+            ui::QtFileFilter(QStringLiteral("Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*")));
+    }
     return 0;
 }

@@ -1,13 +1,20 @@
 // What assistive tools are told about the editor's fields: each field and drop-down is named
-// after its row, a spin bar reads as the number it shows, and an item says whether it is owned.
+// after its row whatever it shows and is labelled by its caption, frames by their own captions,
+// every window is a window, a spin bar reads as the number it shows, and an item label says
+// whether it is owned and toggles through its action.
 
 #include "testsupport.h"
 #include "ui/common/controls.h"
+#include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
+#include "ui/dialogs/frmSure.h"
 #include "ui/main/frmEditor.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +28,12 @@ QAccessibleInterface* Accessible(QWidget* widget) {
     return accessible;
 }
 
+// A control of the main window or of the spells and equipment window.
+QWidget* Control(uitest::Session& s, const QString& name) {
+    QWidget* widget = s.editor.control(name);
+    return widget ? widget : s.editor.spellsAndEquipment()->findChild<QWidget*>(name);
+}
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -29,8 +42,13 @@ class AccessibilityTest : public QObject {
 private slots:
     void fieldsAreNamedAfterTheirRows_data();
     void fieldsAreNamedAfterTheirRows();
+    void captionsLabelTheirFields_data();
+    void captionsLabelTheirFields();
+    void framesAreNamedByTheirOwnCaptions();
+    void everyWindowIsAnnouncedAsOne();
     void spinBarsReadAsTheirNumber();
     void itemLabelsSayWhetherTheItemIsOwned();
+    void itemLabelsToggleThroughTheirAction();
 
 private:
     uitest::RecordingMessages messages_;
@@ -70,13 +88,105 @@ void AccessibilityTest::fieldsAreNamedAfterTheirRows_data() {
 void AccessibilityTest::fieldsAreNamedAfterTheirRows() {
     QFETCH(QString, control);
     QFETCH(QString, name);
-    frmEditor editor(messages_, chooser_);
-    QWidget* widget = editor.control(control);
-    if (!widget) {
-        widget = editor.spellsAndEquipment()->findChild<QWidget*>(control);
-    }
+    // With a savestate shown every drop-down holds a text; the name must not become that text.
+    uitest::Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QWidget* widget = Control(s, control);
     QVERIFY(widget);
     QCOMPARE(Accessible(widget)->text(QAccessible::Name), name);
+    if (auto* combo = qobject_cast<ui::ComboBox*>(widget)) {
+        QVERIFY(!combo->text().isEmpty());
+        QCOMPARE(Accessible(combo)->role(), QAccessible::ComboBox);
+        QCOMPARE(Accessible(combo)->text(QAccessible::Value), combo->text());
+        QCOMPARE(Accessible(combo)->focusChild()->object(), combo->lineEdit());
+        combo->setText(QStringLiteral("typed"));
+        QCOMPARE(Accessible(combo)->text(QAccessible::Name), name);
+        QCOMPARE(Accessible(combo)->text(QAccessible::Value), QStringLiteral("typed"));
+    }
+}
+
+void AccessibilityTest::captionsLabelTheirFields_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    const char* const rows[][2] = {
+        {"txtName", "Name :"},      {"cmbClass", "Class :"},
+        {"txtLuck", "Luck :"},      {"cmbCondition", "Condition :"},
+        {"txtHPc", "Current HP :"}, {"txtHPm", "/"},
+        {"txtM7c", "Magic LV 7 :"}, {"txtSoftptn", "SOFT Potion :"},
+        {"cmbWS1", "Slot 1 :"},     {"cmbAS4", "Slot 4 :"},
+        {"cmbS51", "LV 5 :"},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+    }
+}
+
+void AccessibilityTest::captionsLabelTheirFields() {
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    uitest::Session s;
+    QWidget* widget = Control(s, field);
+    QVERIFY(widget);
+    // Qt counts the frame the field lies in as a label too.
+    QStringList labels;
+    for (const auto& relation : Accessible(widget)->relations(QAccessible::Label)) {
+        if (auto* label = qobject_cast<QLabel*>(relation.first->object())) {
+            QCOMPARE(label->parentWidget(), widget->parentWidget());
+            labels << label->text();
+        }
+    }
+    QCOMPARE(labels, QStringList{caption});
+}
+
+void AccessibilityTest::framesAreNamedByTheirOwnCaptions() {
+    uitest::Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    const char* const frames[][2] = {
+        {"fraCharacter", "Character 2"},
+        {"fraInfo", "Personal Info"},
+        {"Frame2", "Current Status"},
+        {"fraInventory", "Inventory"},
+        {"Frame1", "Money"},
+        {"Frame4", "Orbs"},
+        {"Frame5", "Items"},
+        {"Frame3", "Special Items"},
+    };
+    for (const auto& frame : frames) {
+        QWidget* widget = s.editor.control(QString::fromLatin1(frame[0]));
+        QVERIFY2(widget, frame[0]);
+        QCOMPARE(Accessible(widget)->role(), QAccessible::Grouping);
+        QCOMPARE(Accessible(widget)->text(QAccessible::Name), QString::fromLatin1(frame[1]));
+    }
+    QWidget* equipment = s.editor.spellsAndEquipment();
+    const char* const equipmentFrames[][2] = {
+        {"Frame2", "Weapons"}, {"Frame4", "Armour"}, {"Frame3", "Spells"}};
+    for (const auto& frame : equipmentFrames) {
+        QWidget* widget = equipment->findChild<QWidget*>(QString::fromLatin1(frame[0]));
+        QVERIFY2(widget, frame[0]);
+        QCOMPARE(Accessible(widget)->text(QAccessible::Name), QString::fromLatin1(frame[1]));
+    }
+}
+
+void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
+    uitest::Session s;
+    QVERIFY(s.open());
+    frmAbout about(&s.editor);
+    const struct {
+        QWidget* window;
+        QAccessible::Role role;
+        const char* name;
+    } windows[] = {
+        {&s.editor, QAccessible::Window, "Orvane Savestate Editor"},
+        {s.editor.spellsAndEquipment(), QAccessible::Window, "Spells and Equipment"},
+        {s.editor.savePrompt(), QAccessible::Window, "Are you sure?"},
+        {&about, QAccessible::Dialog, "ORV Savestate Editor"},
+    };
+    for (const auto& want : windows) {
+        QCOMPARE(Accessible(want.window)->role(), want.role);
+        QCOMPARE(Accessible(want.window)->text(QAccessible::Name), QString::fromLatin1(want.name));
+    }
 }
 
 void AccessibilityTest::spinBarsReadAsTheirNumber() {
@@ -109,6 +219,42 @@ void AccessibilityTest::itemLabelsSayWhetherTheItemIsOwned() {
     QCOMPARE(Accessible(rod)->text(QAccessible::Description), QStringLiteral("missing"));
     QTest::mouseClick(lute, Qt::LeftButton);
     QCOMPARE(Accessible(lute)->text(QAccessible::Description), QStringLiteral("missing"));
+}
+
+void AccessibilityTest::itemLabelsToggleThroughTheirAction() {
+    uitest::Session s(uitest::Savestate().set(49, {0}).set(50, {1}).bytes);
+    QVERIFY(s.open());
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    QWidget* focused = QApplication::focusWidget();
+    for (const char* name : {"lblCanoe", "lblULOrb"}) {
+        auto* item = s.editor.findChild<ui::ItemLabel*>(QString::fromLatin1(name));
+        QVERIFY(item);
+        QAccessibleInterface* accessible = Accessible(item);
+        QCOMPARE(accessible->role(), QAccessible::CheckBox);
+        QVERIFY(accessible->state().checkable);
+        QVERIFY(!accessible->state().focusable);
+        QAccessibleActionInterface* action = accessible->actionInterface();
+        QVERIFY(action);
+        QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+        const bool missing = item->missing();
+        QCOMPARE(missing, qstrcmp(name, "lblCanoe") == 0); // its item byte is 0
+        for (const bool now : {!missing, missing}) {
+            action->doAction(QAccessibleActionInterface::toggleAction());
+            QCOMPARE(item->missing(), now);
+            QCOMPARE(accessible->state().checked, !now);
+            QCOMPARE(accessible->text(QAccessible::Description),
+                     now ? QStringLiteral("missing") : QStringLiteral("owned"));
+        }
+    }
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    // The toggle is the click's: stored and saved as a click's would be.
+    Accessible(s.editor.findChild<ui::ItemLabel*>(QStringLiteral("lblCanoe")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(s.view(1));
+    QVERIFY(s.save());
+    QCOMPARE(s.file().at(49), '\x01');
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -1,18 +1,125 @@
 #include "ui/common/appearance.h"
 
+#include "ui/common/controls.h"
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QFont>
 #include <QLayout>
+#include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
+#include <qdrawutil.h>
 
 namespace ui {
+namespace {
+
+// The mark is drawn over the control's own edge, inside its rectangle, so it never reaches
+// a neighbour and looks alike under every style.
+void DrawFocusMark(QPainter* painter, const QRect& rect) {
+    const int w = std::min({kFocusMarkWidth, rect.width() / 2, rect.height() / 2});
+    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), w), kFocusMark);
+    painter->fillRect(QRect(rect.left(), rect.bottom() - w + 1, rect.width(), w), kFocusMark);
+    painter->fillRect(QRect(rect.left(), rect.top(), w, rect.height()), kFocusMark);
+    painter->fillRect(QRect(rect.right() - w + 1, rect.top(), w, rect.height()), kFocusMark);
+}
+
+bool HasFocus(const QStyleOption* option) {
+    return option->state.testFlag(QStyle::State_HasFocus);
+}
+
+class FixedStyle : public QProxyStyle {
+public:
+    // The desktop's style, a fresh instance of it (a proxy owns its base).
+    FixedStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        // A check box shows only its box, drawn whole within the control's own small size (the
+        // style's indicator is larger and would be cut off).
+        if ((metric == PM_IndicatorWidth || metric == PM_IndicatorHeight) &&
+            qobject_cast<const QCheckBox*>(widget)) {
+            return std::min({QProxyStyle::pixelMetric(metric, option, widget), widget->width(),
+                             widget->height()});
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_PanelLineEdit && widget && HasFocus(option)) {
+            DrawFocusMark(painter, widget->rect());
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if ((element == CE_PushButton || element == CE_CheckBox) && widget && HasFocus(option)) {
+            DrawFocusMark(painter, widget->rect());
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control == CC_GroupBox && box && !(box->subControls & SC_GroupBoxCheckBox)) {
+            drawPlainFrame(box, painter, widget);
+            return;
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if ((control == CC_ScrollBar || control == CC_ComboBox) && widget && HasFocus(option)) {
+            DrawFocusMark(painter, widget->rect());
+        }
+    }
+
+private:
+    // A frame is one etched line with its caption above it; its inside is left to the
+    // window's grey (styles shade it a little darker, and darker again for a frame in a frame).
+    void drawPlainFrame(const QStyleOptionGroupBox* box, QPainter* painter,
+                        const QWidget* widget) const {
+        QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
+        if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty()) {
+            const QRect label = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);
+            drawItemText(
+                painter, label,
+                static_cast<int>(box->textAlignment) | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                box->palette, box->state.testFlag(State_Enabled), box->text, QPalette::WindowText);
+            frame.setTop(label.bottom() + 2);
+        }
+        if (box->subControls & SC_GroupBoxFrame) {
+            qDrawShadeRect(painter, frame.adjusted(0, 0, -1, -1), box->palette, true, 1, 0);
+        }
+    }
+};
+
+} // namespace
 
 void ApplyWindowAppearance(QWidget* window) {
+    // Only the roles the grey needs are fixed: the fields' own background and text stay a
+    // pair from the desktop, and menus, message boxes and the file dialog follow it whole.
     QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, kPanelGrey);
-    palette.setColor(QPalette::Button, kPanelGrey);
+    const QPalette grey(kPanelGrey, kPanelGrey); // the bevel shades that go with the grey
+    for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Midlight,
+                            QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+        palette.setColor(role, grey.color(QPalette::Active, role));
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText}) {
+        palette.setColor(role, kCaptionText);
+        palette.setColor(QPalette::Disabled, role, kDisabledText);
+    }
+    palette.setColor(QPalette::Highlight, kSelection);
+    palette.setColor(QPalette::HighlightedText, kSelectedText);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
+    window->setStyle(EditorStyle());
+    MarkAsWindow(window);
 
     QFont font(QStringLiteral("Verdana"));
     font.setStyleHint(QFont::SansSerif);
@@ -23,12 +130,37 @@ void ApplyWindowAppearance(QWidget* window) {
 void MakeWhite(QWidget* field, double points) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, kCaptionText);
+    palette.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
     field->setPalette(palette);
     if (points > 0) {
         QFont font = field->font();
         font.setPointSizeF(points);
         field->setFont(font);
     }
+}
+
+QStyle* EditorStyle() {
+    // One for each application style, owned by the application (QWidget::setStyle does not
+    // take it), so windows made after a change of style are drawn over the new one.
+    static QPointer<QProxyStyle> style;
+    if (!style || style->baseStyle()->name() != QApplication::style()->name()) {
+        style = new FixedStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+QIcon WindowIcon() {
+    // Every bitmap of the installed icon set. The SVG is left out: a window system takes its
+    // icon as bitmaps, and Qt hands it only the sizes an icon lists, which for an SVG icon
+    // would be a default few.
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/%1x%1/io.github.orvedit.Orvedit.png").arg(size),
+                     QSize(size, size));
+    }
+    return icon;
 }
 
 void FixWindowSize(QWidget* window, QSize clientSize) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPoint>
 #include <QSize>
 
+class QStyle;
 class QWidget;
 
 namespace ui {
@@ -11,11 +13,30 @@ namespace ui {
 inline const QColor kPanelGrey{192, 192, 192};
 inline constexpr double kFontPoints = 7.8;
 
-// The look every window shares: light grey background, Verdana (or the closest face) at 7.8 pt.
+// The fixed colours every window of the editor draws with, whatever the desktop's colour
+// scheme: dark text on the grey, readable disabled text and a dark selection.
+inline const QColor kCaptionText{0, 0, 0};
+// Dark enough that even a thin antialiased stroke such as "/" keeps 4.5:1 on the grey.
+inline const QColor kDisabledText{48, 48, 48};
+inline const QColor kSelection{0, 0, 128};
+inline const QColor kSelectedText{255, 255, 255};
+// The mark around the control that has the keyboard focus.
+inline const QColor kFocusMark{0, 0, 128};
+inline constexpr int kFocusMarkWidth = 2;
+
+// The look every window shares: light grey background with dark text in fixed colours,
+// Verdana (or the closest face) at 7.8 pt.
 void ApplyWindowAppearance(QWidget* window);
 
-// A field with a white background, optionally at another text size.
+// A field with a white background and dark text, optionally at another text size.
 void MakeWhite(QWidget* field, double points = 0);
+
+// The style every control of the editor's windows is drawn with: the desktop's own, except
+// for frames (a plain etched line, nothing shaded inside) and a focus mark of its own.
+QStyle* EditorStyle();
+
+// The window icon in every bitmap size of the installed icon set.
+QIcon WindowIcon();
 
 // Fixed single-line border: the window keeps the size of its contents.
 void FixWindowSize(QWidget* window, QSize clientSize);

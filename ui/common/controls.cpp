@@ -1,16 +1,18 @@
 #include "ui/common/controls.h"
 
+#include "ui/common/appearance.h"
+
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProxyStyle>
-#include <algorithm>
 
 namespace ui {
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    InstallAccessibleInterfaces();
     // The default completer matches case-insensitively and would turn "cure" into "CURE", so
     // there is none. A line edit that brings a completer of its own spares QComboBox building
     // its default one, which would be thrown away at once (a third of the start-up time).
@@ -67,22 +69,128 @@ private:
     SpinBar* bar() const { return static_cast<SpinBar*>(widget()); }
 };
 
-QAccessibleInterface* SpinBarAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(SpinBar::staticMetaObject.className()) &&
-        object->isWidgetType()) {
-        return new SpinBarAccessible(static_cast<SpinBar*>(object));
+// Qt's own interface for an editable combo box names it after its text on Linux, so a screen
+// reader would call the class drop-down "THIEF". This one keeps the row's name and gives the
+// text as the value, with the list and the edit field as children as Qt's has them.
+class ComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ComboBoxAccessible(ComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? box()->text() : QAccessibleWidget::text(kind);
+    }
+    int childCount() const override { return 2; }
+    QAccessibleInterface* child(int index) const override {
+        QObject* children[] = {box()->view(), box()->lineEdit()};
+        return index == 0 || index == 1 ? QAccessible::queryAccessibleInterface(children[index])
+                                        : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child->object() == box()->view()) {
+            return 0;
+        }
+        return child->object() == box()->lineEdit() ? 1 : -1;
+    }
+    // The combo box stands in for its edit field as focus proxy; the focus is in the field.
+    QAccessibleInterface* focusChild() const override { return child(1); }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        state.editable = true;
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (box()->view()->isVisible()) {
+            box()->hidePopup();
+        } else {
+            box()->showPopup();
+        }
+    }
+
+private:
+    ComboBox* box() const { return static_cast<ComboBox*>(widget()); }
+};
+
+// An item label reads as a check box, ticked while the party owns the item; toggling it is a
+// click. It is not focusable, as the label is not.
+class ItemLabelAccessible : public QAccessibleWidget {
+public:
+    explicit ItemLabelAccessible(ItemLabel* label)
+        : QAccessibleWidget(label, QAccessible::CheckBox) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && label()->accessibleName().isEmpty()) {
+            return label()->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = !label()->missing();
+        return state;
+    }
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& action) override {
+        if (action == toggleAction()) {
+            label()->press();
+        }
+    }
+
+private:
+    ItemLabel* label() const { return static_cast<ItemLabel*>(widget()); }
+};
+
+const char* const kWindowMark = "orvedit_window";
+
+QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String(SpinBar::staticMetaObject.className())) {
+        return new SpinBarAccessible(static_cast<SpinBar*>(widget));
+    }
+    if (className == QLatin1String(ComboBox::staticMetaObject.className())) {
+        return new ComboBoxAccessible(static_cast<ComboBox*>(widget));
+    }
+    if (className == QLatin1String(ItemLabel::staticMetaObject.className())) {
+        return new ItemLabelAccessible(static_cast<ItemLabel*>(widget));
+    }
+    // Qt reads a bare QWidget as a pane ("filler"), even when it is a window of its own.
+    const QMetaObject* meta = object->metaObject();
+    if (widget->isWindow() && widget->property(kWindowMark).toBool() &&
+        className == QLatin1String(meta->className()) &&
+        meta->superClass() == &QWidget::staticMetaObject) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
     }
     return nullptr;
 }
 
 } // namespace
 
-SpinBar::SpinBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(SpinBarAccessibleFactory);
+void InstallAccessibleInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(AccessibleFactory);
         return true;
     }();
-    Q_UNUSED(factoryInstalled);
+    Q_UNUSED(installed);
+}
+
+void MarkAsWindow(QWidget* window) {
+    InstallAccessibleInterfaces();
+    window->setProperty(kWindowMark, true);
+}
+
+SpinBar::SpinBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+    InstallAccessibleInterfaces();
     setFocusPolicy(Qt::StrongFocus);
     setTracking(false);
     setSingleStep(1);
@@ -100,40 +208,30 @@ void SpinBar::focusInEvent(QFocusEvent* event) {
     emit focusReceived();
 }
 
-namespace {
-
-class FittedIndicatorStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        if ((metric == PM_IndicatorWidth || metric == PM_IndicatorHeight) && widget) {
-            return std::min({QProxyStyle::pixelMetric(metric, option, widget), widget->width(),
-                             widget->height()});
-        }
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-
-} // namespace
-
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
-    auto* style = new FittedIndicatorStyle;
-    style->setParent(this);
-    setStyle(style);
+    setStyle(EditorStyle());
 }
 
 ItemLabel::ItemLabel(QWidget* parent) : QLabel(parent) {
+    InstallAccessibleInterfaces();
     setCursor(Qt::PointingHandCursor);
     setMissing(false);
 }
 
 void ItemLabel::setMissing(bool missing) {
+    const bool changed = missing != missing_;
     missing_ = missing;
     QFont caption = font();
     caption.setStrikeOut(missing);
     caption.setItalic(missing);
     setFont(caption);
     setAccessibleDescription(missing ? tr("missing") : tr("owned"));
+    if (changed) {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent event(this, checked);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ItemLabel::mouseReleaseEvent(QMouseEvent* event) {

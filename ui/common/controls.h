@@ -9,6 +9,12 @@
 
 namespace ui {
 
+// Gives the editor's controls and windows what assistive tools must read from them; each
+// control and window calls it before its first accessible interface can be asked for.
+void InstallAccessibleInterfaces();
+// Marks a window built on a plain QWidget, so that it is announced as a window, not a pane.
+void MarkAsWindow(QWidget* window);
+
 // An editable drop-down that keeps exactly what is typed: its list never grows, nothing is
 // completed or re-cased, and it starts with an empty text.
 class ComboBox : public QComboBox {
@@ -47,7 +53,7 @@ protected:
 };
 
 // A check box that shows only its box, drawn whole within the box's own small size (the
-// style's indicator is larger and would be cut off).
+// style's indicator is larger and would be cut off, see EditorStyle).
 class CheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -55,7 +61,9 @@ public:
 };
 
 // An inventory item caption that toggles on a click between owned (plain) and missing (struck
-// through), and stays clickable in both states.
+// through), and stays clickable in both states. It takes no keyboard focus; assistive tools
+// read it as a check box that is ticked while the item is owned, with a toggle action that
+// does what a click does.
 class ItemLabel : public QLabel {
     Q_OBJECT
 public:
@@ -63,6 +71,8 @@ public:
 
     bool missing() const { return missing_; }
     void setMissing(bool missing);
+    // What a click does, for the accessibility action.
+    void press() { emit clicked(); }
 
 signals:
     void clicked();

@@ -1,5 +1,6 @@
 #include "ui/common/formbuilder.h"
 
+#include "ui/common/appearance.h"
 #include "ui/common/controls.h"
 #include "ui/common/twips.h"
 
@@ -15,8 +16,12 @@ namespace {
 
 QWidget* Create(Kind kind, const QString& caption, QWidget* parent) {
     switch (kind) {
-    case Kind::Frame:
-        return new QGroupBox(caption, parent);
+    case Kind::Frame: {
+        auto* frame = new QGroupBox(caption, parent);
+        // Qt would name a frame in a frame after the outer one's caption.
+        frame->setAccessibleName(caption);
+        return frame;
+    }
     case Kind::Label:
     case Kind::CenteredLabel: {
         auto* label = new QLabel(caption, parent);
@@ -73,6 +78,7 @@ QWidget* Form::add(Kind kind, const QString& name, const char* container, const 
     QWidget* parent = container ? get(QString::fromLatin1(container)) : clientArea_;
     QWidget* created = Create(kind, caption, parent);
     created->setObjectName(name);
+    created->setStyle(EditorStyle());
     created->setGeometry(TwipsRect(left, top, width, height));
     controls_.insert(name, created);
     return created;

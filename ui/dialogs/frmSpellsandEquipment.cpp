@@ -8,6 +8,7 @@
 #include "ui/common/twips.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <array>
 
@@ -66,8 +67,9 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
             const int label = group.firstLabel + static_cast<int>(slot) - 1;
             const QString name =
                 QStringLiteral("%1 slot %2").arg(QLatin1String(group.kind)).arg(slot);
-            form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
-                      QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252);
+            auto* caption = static_cast<QLabel*>(
+                form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
+                          QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252));
             auto* box = static_cast<QCheckBox*>(form_.add(Kind::CheckBox,
                                                           SlotName("chk", group.prefix, slot),
                                                           group.frame, {}, 960, top, 132, 192));
@@ -76,6 +78,7 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                 form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot), group.frame, {},
                           1200, top, 2052, 288));
             item->setAccessibleName(name);
+            caption->setBuddy(item);
             const bool weapon = group.prefix == kSlotFrames[0].prefix;
             equippedBoxes_[weapon ? codec::WeaponMark(slot) : codec::ArmourMark(slot)] = box;
             dropDowns_[static_cast<std::size_t>(weapon ? codec::WeaponSlot(slot)
@@ -85,13 +88,17 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
         const int top = 360 * static_cast<int>(level);
-        form_.add(Kind::Label, QStringLiteral("Label%1").arg(kSpellLabels[level - 1]), "Frame3",
-                  QStringLiteral("LV %1 :").arg(level), 120, top, 612, 288);
+        auto* caption = static_cast<QLabel*>(
+            form_.add(Kind::Label, QStringLiteral("Label%1").arg(kSpellLabels[level - 1]), "Frame3",
+                      QStringLiteral("LV %1 :").arg(level), 120, top, 612, 288));
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
             const int left = 840 + 1080 * static_cast<int>(slot - 1);
             auto* spell = static_cast<ui::ComboBox*>(form_.add(
                 Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288));
             spell->setAccessibleName(QStringLiteral("Level %1 spell %2").arg(level).arg(slot));
+            if (slot == 1) {
+                caption->setBuddy(spell); // the level's caption stands before its first spell
+            }
             dropDowns_[static_cast<std::size_t>(codec::Spell(level, slot)) - kFirstDropDown] =
                 spell;
         }

@@ -5,6 +5,7 @@
 #include "ui/common/formbuilder.h"
 #include "ui/common/taborder.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <initializer_list>
 #include <optional>
@@ -238,19 +239,18 @@ public:
 
     void addRows(const char* frame, int labelLeft, std::span<const FieldRow> rows) {
         for (const FieldRow& row : rows) {
-            form_.add({Kind::Label, row.label, frame, row.caption, labelLeft, row.top,
-                       row.labelWidth, kLabelHeight});
-            addField(frame, row.top, row.field, NameOf(row.caption));
+            QLabel* label =
+                addLabel(frame, row.label, row.caption, labelLeft, row.top, row.labelWidth);
+            label->setBuddy(addField(frame, row.top, row.field, NameOf(row.caption)));
         }
     }
 
     void addStatusRows(std::span<const StatusRow> rows) {
         for (const StatusRow& row : rows) {
-            form_.add({Kind::Label, row.label, "Frame2", row.caption, kLabelLeft, row.top, 1092,
-                       kLabelHeight});
-            addField("Frame2", row.top, row.current, {});
-            form_.add({Kind::Label, row.slash, "Frame2", "/", 2280, row.top, 132, kLabelHeight});
-            addField("Frame2", row.top, row.maximum, {});
+            QLabel* label = addLabel("Frame2", row.label, row.caption, kLabelLeft, row.top, 1092);
+            label->setBuddy(addField("Frame2", row.top, row.current, {}));
+            QLabel* slash = addLabel("Frame2", row.slash, "/", 2280, row.top, 132);
+            slash->setBuddy(addField("Frame2", row.top, row.maximum, {}));
         }
     }
 
@@ -270,7 +270,14 @@ public:
     EditorControls take() { return std::move(controls_); }
 
 private:
-    void addField(const char* frame, int top, const Field& field, const QString& rowName) {
+    // Assistive tools read a field as labelled by the caption whose buddy it is.
+    QLabel* addLabel(const char* frame, const char* name, const char* caption, int left, int top,
+                     int width) {
+        return static_cast<QLabel*>(
+            form_.add({Kind::Label, name, frame, caption, left, top, width, kLabelHeight}));
+    }
+
+    QWidget* addField(const char* frame, int top, const Field& field, const QString& rowName) {
         QWidget* control = form_.add(
             {field.kind, field.name, frame, nullptr, field.left, top, field.width, field.height});
         const QString name =
@@ -286,6 +293,7 @@ private:
             controls_.numbers.push_back({qobject_cast<QLineEdit*>(control), &*field.limit,
                                          addBar(frame, top, field, name)});
         }
+        return control;
     }
 
     ui::SpinBar* addBar(const char* frame, int top, const Field& field, const QString& name) {

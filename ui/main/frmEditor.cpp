@@ -27,14 +27,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPushButton>
 #include <system_error>
 
 namespace {
-
-// The window icon, drawn as XPM source; XPM is C, so it is compiled in as it stands.
-#include "resources/orvedit.xpm"
 
 const char* const kOpenTitle = "Choose a ORV savestate to edit.";
 const char* const kOpenFilter = "Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*";
@@ -53,7 +49,7 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     QApplication::setApplicationName(QStringLiteral("ORVEDIT"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orvedit.Orvedit"));
     setWindowTitle(QStringLiteral("Orvane Savestate Editor"));
-    setWindowIcon(QIcon(QPixmap(orvedit_xpm)));
+    setWindowIcon(ui::WindowIcon());
     ui::ApplyWindowAppearance(this);
 
     // The client area is the central widget below the menu bar; the window keeps its size.

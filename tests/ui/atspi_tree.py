@@ -1,0 +1,299 @@
+#!/usr/bin/python3
+"""The editor as a screen reader meets it: the real program, its accessibility bridge on the
+session bus, read and driven from outside through AT-SPI only.
+
+Run inside a private session bus and X server (CTest does):
+    xvfb-run -a dbus-run-session -- /usr/bin/python3 atspi_tree.py build/app/orvedit
+
+It opens a savestate through File, Open and the open-file dialog, shows character 1, the spells
+and equipment window and the inventory, and checks the names and roles an assistive tool reads:
+every drop-down named after its row whatever it shows, frames by their own captions, captions
+as their fields' labels, every window a window, and an item label that toggles through its
+action and says whether the item is owned. It ends the program through File, Exit and "No".
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+failures = []
+editor = None  # the program's process
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def wait_for(find, what, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if editor is not None and editor.poll() is not None:
+            raise AssertionError("the program ended (%d) before %s" % (editor.returncode, what))
+        found = find()
+        if found:
+            return found
+        time.sleep(0.1)
+    raise AssertionError("gave up waiting for " + what)
+
+
+def savestate():
+    """1008 bytes: character 1 and the inventory with ordinary values, all within limits."""
+    data = bytearray(1008)
+    data[28:31] = (1234).to_bytes(3, "little")
+    for offset in range(33, 54):
+        data[offset] = 1  # every item owned ...
+    data[49] = 0  # ... but the canoe
+    data[54:60] = bytes([5, 6, 7, 8, 9, 10])
+    for n in range(4):
+        c = 256 + 64 * n
+        data[c + 0] = 1  # THIEF
+        data[c + 1] = 0  # Normal
+        data[c + 2 : c + 6] = bytes([0x8A, 0xB1, 0xB1, 0xFF])  # "Ann "
+        data[c + 10 : c + 14] = bytes([0x2C, 0x01, 0xF4, 0x01])  # HP 300 / 500
+        data[c + 16 : c + 21] = bytes([10, 20, 30, 40, 50])
+        data[c + 24 : c + 28] = bytes([0x8A, 0, 0, 0])  # Large Knife, equipped
+        data[c + 28 : c + 32] = bytes([0x20, 0x81, 0, 0])  # Ribbon; Cloth, equipped
+        data[c + 38] = 6  # level 7
+        m = 768 + 64 * n
+        for level in range(8):
+            data[m + 4 * level : m + 4 * level + 4] = bytes([1, 2, 0, 0])
+        data[m + 32 : m + 48] = bytes([1, 2, 3, 4, 5, 6, 7, 8] + [9] * 8)
+    return bytes(data)
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def find(root, role, name):
+    for accessible in descendants(root):
+        if accessible.getRole() == role and accessible.name == name:
+            return accessible
+    return None
+
+
+def window(app, name):
+    for top in app:
+        if top is not None and top.name == name and top.getState().contains(
+            pyatspi.STATE_SHOWING
+        ):
+            return top
+    return None
+
+
+def act(accessible, opens_modal=False):
+    """Invokes the first action. Qt answers only once the action has run, and an action that
+    opens a modal dialog runs until that dialog closes: that call times out while the program
+    goes on, and the dialog is there to be read and used."""
+    if opens_modal:
+        Atspi.set_timeout(500, 500)
+    try:
+        accessible.queryAction().doAction(0)
+    except GLib.Error as error:
+        if not opens_modal or "Did not receive a reply" not in str(error):
+            raise
+    finally:
+        Atspi.set_timeout(3000, 3000)
+
+
+def text_of(accessible):
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def menu_item(app, name):
+    main = window(app, "Orvane Savestate Editor")
+    return find(main, pyatspi.ROLE_MENU_ITEM, name)
+
+
+def fresh(accessible):
+    accessible.clear_cache()
+    return accessible
+
+
+def main():
+    program = sys.argv[1]
+    folder = tempfile.mkdtemp()
+    path = os.path.join(folder, "party.sav")
+    with open(path, "wb") as file:
+        file.write(savestate())
+
+    environment = dict(
+        os.environ,
+        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        QT_QPA_PLATFORM="xcb",
+        QT_QPA_PLATFORMTHEME="",  # Qt's own file dialog, with no desktop portal
+    )
+    global editor
+    process = editor = subprocess.Popen([program], env=environment)
+    try:
+        run(process, path)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    if failures:
+        print(len(failures), "checks failed")
+        return 1
+    print("all checks passed")
+    return 0
+
+
+def run(process, path):
+    def the_app():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == process.pid:
+                return app
+        return None
+
+    app = wait_for(the_app, "the editor on the accessibility bus")
+    Atspi.set_timeout(3000, 3000)  # milliseconds for a call, and for an answer at start
+    check(app.name == "ORVEDIT", "the application is named ORVEDIT, not " + repr(app.name))
+    main = wait_for(lambda: window(app, "Orvane Savestate Editor"), "the main window")
+    check(main.getRole() == pyatspi.ROLE_FRAME, "the main window is a frame")
+
+    # File, Open, and the open-file dialog, as a screen reader's user goes through them.
+    act(menu_item(app, "Open"), opens_modal=True)
+    dialog = wait_for(lambda: window(app, "Choose a ORV savestate to edit."), "the file dialog")
+    check(dialog.getRole() == pyatspi.ROLE_DIALOG, "the open-file dialog is a dialog")
+    name_field = wait_for(
+        lambda: find(dialog, pyatspi.ROLE_TEXT, "File name:")
+        or next(
+            (
+                a
+                for a in descendants(dialog)
+                if a.getRole() == pyatspi.ROLE_TEXT
+                and a.getState().contains(pyatspi.STATE_EDITABLE)
+                and a.getState().contains(pyatspi.STATE_SHOWING)
+            ),
+            None,
+        ),
+        "the dialog's file name field",
+    )
+    name_field.queryEditableText().setTextContents(path)
+    act(wait_for(lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"), "the Open button"))
+    wait_for(lambda: window(app, "Choose a ORV savestate to edit.") is None, "the dialog to close")
+
+    act(menu_item(app, "Character 1"))
+    character = wait_for(
+        lambda: find(main, pyatspi.ROLE_PANEL, "Character 1"), "the character panel"
+    )
+    panels = {a.name for a in descendants(character) if a.getRole() == pyatspi.ROLE_PANEL}
+    check(
+        panels == {"Personal Info", "Current Status"},
+        "the character panel's frames are named by their own captions: %s" % sorted(panels),
+    )
+
+    def combo(root, name, shows):
+        box = find(root, pyatspi.ROLE_COMBO_BOX, name)
+        check(box is not None, "a combo box named %r" % name)
+        if box is None:
+            return
+        edits = [a for a in descendants(box) if a.getRole() == pyatspi.ROLE_TEXT]
+        check(
+            len(edits) == 1 and text_of(edits[0]) == shows,
+            "%r shows %r: %r" % (name, shows, [text_of(e) for e in edits]),
+        )
+        return box
+
+    class_box = combo(main, "Class", "THIEF")
+    combo(main, "Condition", "Normal")
+    boxes = [a for a in descendants(main) if a.getRole() == pyatspi.ROLE_COMBO_BOX]
+    check(len(boxes) == 2, "the main window has two drop-downs, found %d" % len(boxes))
+    if class_box is not None:
+        labels = [
+            target.name
+            for relation in class_box.getRelationSet()
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+            for target in (relation.getTarget(i) for i in range(relation.getNTargets()))
+        ]
+        check("Class :" in labels, "Class is labelled by its caption: %s" % labels)
+
+    act(find(main, pyatspi.ROLE_PUSH_BUTTON, "Spells and Equipment"))
+    equipment = wait_for(lambda: window(app, "Spells and Equipment"), "spells and equipment")
+    check(
+        equipment.getRole() == pyatspi.ROLE_FRAME,
+        "spells and equipment is a window, not a %s" % equipment.getRoleName(),
+    )
+    shown = {
+        "Weapon slot 1": "Large Knife",
+        "Weapon slot 2": "*Empty*",
+        "Armour slot 1": "Ribbon",
+        "Armour slot 2": "Cloth",
+        "Level 1 spell 1": "CURE",
+        "Level 3 spell 2": "HRM2",
+        "Level 8 spell 3": "*NONE*",
+    }
+    for name, text in shown.items():
+        combo(equipment, name, text)
+    boxes = [a for a in descendants(equipment) if a.getRole() == pyatspi.ROLE_COMBO_BOX]
+    check(len(boxes) == 32, "spells and equipment has 32 drop-downs, found %d" % len(boxes))
+    check(
+        all(text_of(next(a for a in descendants(b) if a.getRole() == pyatspi.ROLE_TEXT)) != b.name
+            for b in boxes),
+        "no drop-down is named after what it shows",
+    )
+    panels = {a.name for a in descendants(equipment) if a.getRole() == pyatspi.ROLE_PANEL}
+    check(
+        {"Weapons", "Armour", "Spells"} <= panels,
+        "the equipment frames are named by their captions: %s" % sorted(panels),
+    )
+    act(find(equipment, pyatspi.ROLE_PUSH_BUTTON, "Close"))
+
+    # The inventory: an item label is a check box that toggles through its action.
+    act(menu_item(app, "Inventory"))
+    inventory = wait_for(lambda: find(main, pyatspi.ROLE_PANEL, "Inventory"), "the inventory")
+    panels = {a.name for a in descendants(inventory) if a.getRole() == pyatspi.ROLE_PANEL}
+    check(
+        panels == {"Money", "Orbs", "Items", "Special Items"},
+        "the inventory's frames are named by their own captions: %s" % sorted(panels),
+    )
+    canoe = find(inventory, pyatspi.ROLE_CHECK_BOX, "CANOE")
+    check(canoe is not None, "CANOE is read as a check box")
+    if canoe is not None:
+        check(canoe.description == "missing", "CANOE says missing: %r" % canoe.description)
+        check(not canoe.getState().contains(pyatspi.STATE_CHECKED), "CANOE is not ticked")
+        check(not canoe.getState().contains(pyatspi.STATE_FOCUSABLE), "CANOE takes no focus")
+        action = canoe.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        check(names == ["Toggle"], "CANOE offers one toggle action: %s" % names)
+        act(canoe)
+        time.sleep(0.2)
+        fresh(canoe)
+        check(canoe.description == "owned", "CANOE says owned once toggled: %r" % canoe.description)
+        check(canoe.getState().contains(pyatspi.STATE_CHECKED), "CANOE is ticked once toggled")
+        lute = find(inventory, pyatspi.ROLE_CHECK_BOX, "LUTE")
+        check(lute is not None and lute.description == "owned", "LUTE stays owned")
+
+    # File, Exit: the save prompt is a window; "No" ends the program.
+    act(menu_item(app, "Exit"))
+    prompt = wait_for(lambda: window(app, "Are you sure?"), "the save prompt")
+    check(
+        prompt.getRole() == pyatspi.ROLE_FRAME,
+        "the save prompt is a window, not a %s" % prompt.getRoleName(),
+    )
+    global editor
+    editor = None  # it is to end now
+    act(find(prompt, pyatspi.ROLE_PUSH_BUTTON, "No"))
+    try:
+        code = process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        code = None
+    check(code == 0, "the program ended with 0 after No: %r" % code)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

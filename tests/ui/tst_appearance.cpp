@@ -1,0 +1,464 @@
+// The editor's windows as they are drawn, on a light and on a dark desktop: every text stands
+// out from what it is drawn on (WCAG AA), frames and labels are the window's grey inside, the
+// control with the focus carries the same mark under every style, and the window icon comes
+// in every size of the icon set.
+
+#include "testsupport.h"
+#include "ui/common/appearance.h"
+#include "ui/common/controls.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmSpellsandEquipment.h"
+#include "ui/dialogs/frmSure.h"
+#include "ui/main/frmEditor.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+double Luminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Breeze Dark, the colours KDE's dark scheme gives a Qt program.
+QPalette DarkDesktop() {
+    QPalette dark(QColor(49, 54, 59), QColor(42, 46, 50));
+    const QColor light(252, 252, 252);
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text,
+                            QPalette::HighlightedText, QPalette::ToolTipText}) {
+        dark.setColor(role, light);
+    }
+    dark.setColor(QPalette::Base, QColor(27, 30, 32));
+    dark.setColor(QPalette::AlternateBase, QColor(35, 38, 41));
+    dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        dark.setColor(QPalette::Disabled, role, QColor(101, 101, 101));
+    }
+    return dark;
+}
+
+enum class Shown { Character, Inventory, Equipment, Prompt, About };
+
+// One window of the editor with a savestate open and every field filled, on the desktop
+// palette that was set before it was made.
+class Scene {
+public:
+    explicit Scene(Shown shown) {
+        session_.editor.show();
+        if (!session_.open()) {
+            qFatal("the savestate did not open");
+        }
+        session_.view(shown == Shown::Inventory ? frmEditor::kInventoryView : 1);
+        switch (shown) {
+        case Shown::Character:
+        case Shown::Inventory:
+            window_ = &session_.editor;
+            break;
+        case Shown::Equipment:
+            session_.editor.spellsAndEquipment()->present();
+            window_ = session_.editor.spellsAndEquipment();
+            break;
+        case Shown::Prompt:
+            session_.editor.savePrompt()->present();
+            window_ = session_.editor.savePrompt();
+            break;
+        case Shown::About:
+            about_ = std::make_unique<frmAbout>(&session_.editor);
+            about_->show();
+            window_ = about_.get();
+            break;
+        }
+        QTest::qWait(20);
+    }
+
+    QWidget* window() const { return window_; }
+
+private:
+    uitest::Session session_;
+    std::unique_ptr<frmAbout> about_;
+    QWidget* window_ = nullptr;
+};
+
+// Where a text is drawn: the widget that draws it, and the part of that widget it lies in.
+struct TextSpot {
+    QWidget* host;
+    QRect area;
+    QString what;
+};
+
+QList<TextSpot> TextsOf(QWidget* window) {
+    QList<TextSpot> spots;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || widget->window() != window) {
+            continue;
+        }
+        const QString what = widget->objectName();
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+            spots.append({label, label->rect(), what});
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget); box && !box->title().isEmpty()) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            option.textAlignment = box->alignment();
+            spots.append({box,
+                          box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, box),
+                          what});
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            spots.append({button, button->rect(), what});
+        } else if (auto* combo = qobject_cast<ui::ComboBox*>(widget)) {
+            if (!combo->text().isEmpty()) {
+                spots.append({combo, combo->lineEdit()->geometry(), what});
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget);
+                   edit && !qobject_cast<ui::ComboBox*>(edit->parentWidget()) &&
+                   !edit->text().isEmpty()) {
+            spots.append({edit, edit->rect(), what});
+        } else if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+            spots.append({bar, bar->rect(), QStringLiteral("menu bar")});
+        }
+    }
+    return spots;
+}
+
+// The contrast of a text with its background, measured in the drawing: the text's pixels are
+// those that change when its colours change, the background is the commonest colour around
+// them, and the text's colour the one of its pixels that stands out most.
+double MeasuredContrast(const TextSpot& spot, QString* report) {
+    const QImage drawn = spot.host->grab().toImage();
+    const QPalette kept = spot.host->palette();
+    QPalette probe = kept;
+    for (const auto role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::HighlightedText}) {
+        probe.setColor(role, QColor(255, 0, 255));
+    }
+    spot.host->setPalette(probe);
+    const QImage marked = spot.host->grab().toImage();
+    spot.host->setPalette(kept);
+
+    QRect box;
+    for (int y = spot.area.top(); y <= spot.area.bottom(); ++y) {
+        for (int x = spot.area.left(); x <= spot.area.right(); ++x) {
+            if (drawn.pixel(x, y) != marked.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (box.isEmpty()) {
+        *report = QStringLiteral("no text drawn");
+        return 0;
+    }
+    QHash<QRgb, int> around;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (drawn.pixel(x, y) == marked.pixel(x, y)) {
+                ++around[drawn.pixel(x, y)];
+            }
+        }
+    }
+    QRgb background = 0;
+    for (auto it = around.cbegin(); it != around.cend(); ++it) {
+        if (!around.contains(background) || it.value() > around.value(background)) {
+            background = it.key();
+        }
+    }
+    double best = 1;
+    QColor text;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (drawn.pixel(x, y) != marked.pixel(x, y) &&
+                Contrast(drawn.pixelColor(x, y), QColor(background)) > best) {
+                best = Contrast(drawn.pixelColor(x, y), QColor(background));
+                text = drawn.pixelColor(x, y);
+            }
+        }
+    }
+    *report = QStringLiteral("%1 on %2: %3").arg(text.name(), QColor(background).name()).arg(best);
+    return best;
+}
+
+void AddSceneRows() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<Shown>("shown");
+    const struct {
+        const char* name;
+        Shown shown;
+    } scenes[] = {{"character", Shown::Character},
+                  {"inventory", Shown::Inventory},
+                  {"equipment", Shown::Equipment},
+                  {"prompt", Shown::Prompt},
+                  {"about", Shown::About}};
+    for (const bool dark : {false, true}) {
+        for (const auto& scene : scenes) {
+            QTest::addRow("%s %s", dark ? "dark" : "light", scene.name) << dark << scene.shown;
+        }
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shown)
+
+class AppearanceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { light_ = QApplication::palette(); }
+    void cleanup() {
+        QApplication::setPalette(light_);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+
+    void everyTextStandsOut_data() { AddSceneRows(); }
+    void everyTextStandsOut();
+    void selectedTextStandsOut_data() { AddSceneRows(); }
+    void selectedTextStandsOut();
+    void disabledTextStandsOut_data() { AddSceneRows(); }
+    void disabledTextStandsOut();
+    void framesAndLabelsAreGreyInside_data() { AddSceneRows(); }
+    void framesAndLabelsAreGreyInside();
+    void focusIsMarkedUnderEveryStyle_data();
+    void focusIsMarkedUnderEveryStyle();
+    void windowIconComesInEverySize();
+
+private:
+    QPalette light_;
+};
+
+void AppearanceTest::everyTextStandsOut() {
+    QFETCH(bool, dark);
+    QFETCH(Shown, shown);
+    if (dark) {
+        QApplication::setPalette(DarkDesktop());
+    }
+    Scene scene(shown);
+    const QList<TextSpot> spots = TextsOf(scene.window());
+    QVERIFY(spots.size() >= 5);
+    for (const TextSpot& spot : spots) {
+        QString report;
+        const double contrast = MeasuredContrast(spot, &report);
+        QVERIFY2(contrast >= 4.5, qPrintable(spot.what + QStringLiteral(": ") + report));
+    }
+}
+
+void AppearanceTest::selectedTextStandsOut() {
+    QFETCH(bool, dark);
+    QFETCH(Shown, shown);
+    if (dark) {
+        QApplication::setPalette(DarkDesktop());
+    }
+    Scene scene(shown);
+    int selected = 0;
+    for (QLineEdit* edit : scene.window()->findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(scene.window()) || edit->text().isEmpty()) {
+            continue;
+        }
+        edit->setFocus();
+        edit->selectAll();
+        auto* combo = qobject_cast<ui::ComboBox*>(edit->parentWidget());
+        const TextSpot spot = combo ? TextSpot{combo, edit->geometry(), combo->objectName()}
+                                    : TextSpot{edit, edit->rect(), edit->objectName()};
+        QString report;
+        const double contrast = MeasuredContrast(spot, &report);
+        QVERIFY2(contrast >= 4.5, qPrintable(spot.what + QStringLiteral(": ") + report));
+        ++selected;
+    }
+    if (shown == Shown::Prompt || shown == Shown::About) {
+        QCOMPARE(selected, 0);
+    } else {
+        QVERIFY(selected > 0);
+    }
+}
+
+void AppearanceTest::disabledTextStandsOut() {
+    QFETCH(bool, dark);
+    QFETCH(Shown, shown);
+    if (dark) {
+        QApplication::setPalette(DarkDesktop());
+    }
+    Scene scene(shown);
+    scene.window()->setEnabled(false);
+    int measured = 0;
+    for (const TextSpot& spot : TextsOf(scene.window())) {
+        // The fields other than the two white ones keep the desktop's own colours.
+        if (qobject_cast<QLineEdit*>(spot.host) || qobject_cast<ui::ComboBox*>(spot.host)) {
+            if (spot.host->palette().color(QPalette::Base) != QColor(Qt::white)) {
+                continue;
+            }
+        }
+        QString report;
+        const double contrast = MeasuredContrast(spot, &report);
+        QVERIFY2(contrast >= 4.5, qPrintable(spot.what + QStringLiteral(": ") + report));
+        ++measured;
+    }
+    QVERIFY(measured >= 3);
+}
+
+void AppearanceTest::framesAndLabelsAreGreyInside() {
+    QFETCH(bool, dark);
+    QFETCH(Shown, shown);
+    if (dark) {
+        QApplication::setPalette(DarkDesktop());
+    }
+    Scene scene(shown);
+    QWidget* window = scene.window();
+    const QImage image = window->grab().toImage();
+    const QColor grey = ui::kPanelGrey;
+    int frames = 0;
+    for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+        if (!box->isVisibleTo(window)) {
+            continue;
+        }
+        // The inside below the caption, clear of the frame's line and of the controls in it.
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        QRect inside =
+            box->style()
+                ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, box)
+                .adjusted(3, 3, -3, -3);
+        const QPoint at = box->mapTo(window, QPoint(0, 0));
+        QRegion clear(inside & QRect(-at, image.size())); // a panel may reach past the window
+        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            clear -= child->geometry();
+        }
+        int checked = 0;
+        for (const QRect& part : clear) {
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    const QColor seen = image.pixelColor(at + QPoint(x, y));
+                    QVERIFY2(seen == grey, qPrintable(QStringLiteral("%1 at %2,%3 is %4")
+                                                          .arg(box->objectName())
+                                                          .arg(x)
+                                                          .arg(y)
+                                                          .arg(seen.name())));
+                    ++checked;
+                }
+            }
+        }
+        QVERIFY2(checked > 0, qPrintable(box->objectName()));
+        ++frames;
+    }
+    int labels = 0;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window)) {
+            continue;
+        }
+        // The top and bottom rows of a label hold no part of its caption; a field may lie
+        // over its end.
+        QRegion uncovered(label->rect());
+        for (QWidget* sibling :
+             label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (sibling != label) {
+                uncovered -= sibling->geometry().translated(-label->pos());
+            }
+        }
+        const QPoint at = label->mapTo(window, QPoint(0, 0));
+        for (const int y : {0, label->height() - 1}) {
+            for (int x = 0; x < label->width(); ++x) {
+                const QColor seen = image.pixelColor(at + QPoint(x, y));
+                QVERIFY2(!uncovered.contains(QPoint(x, y)) || seen == grey,
+                         qPrintable(QStringLiteral("%1 at %2,%3 is %4")
+                                        .arg(label->objectName())
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(seen.name())));
+            }
+        }
+        ++labels;
+    }
+    QVERIFY(frames + labels > 0);
+}
+
+void AppearanceTest::focusIsMarkedUnderEveryStyle_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<Shown>("shown");
+    for (const char* style : {"Fusion", "Windows"}) {
+        QTest::addRow("%s character", style) << QString::fromLatin1(style) << Shown::Character;
+        QTest::addRow("%s inventory", style) << QString::fromLatin1(style) << Shown::Inventory;
+        QTest::addRow("%s equipment", style) << QString::fromLatin1(style) << Shown::Equipment;
+        QTest::addRow("%s prompt", style) << QString::fromLatin1(style) << Shown::Prompt;
+        QTest::addRow("%s about", style) << QString::fromLatin1(style) << Shown::About;
+    }
+}
+
+void AppearanceTest::focusIsMarkedUnderEveryStyle() {
+    QFETCH(QString, style);
+    QFETCH(Shown, shown);
+    QApplication::setStyle(QStyleFactory::create(style));
+    Scene scene(shown);
+    QWidget* window = scene.window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+    const auto marked = [](QWidget* control) {
+        const QImage image = control->grab().toImage();
+        const int w = ui::kFocusMarkWidth;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool edge =
+                    x < w || y < w || x >= image.width() - w || y >= image.height() - w;
+                if (edge && image.pixelColor(x, y) != ui::kFocusMark) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    QWidget* previous = nullptr;
+    int controls = 0;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window) || control->focusPolicy() == Qt::NoFocus ||
+            control->focusProxy() || control->window() != window ||
+            qobject_cast<QMenuBar*>(control)) {
+            continue;
+        }
+        control->setFocus();
+        QVERIFY2(control->hasFocus(), qPrintable(control->objectName()));
+        QVERIFY2(marked(control), qPrintable(control->objectName() + QStringLiteral(" unmarked")));
+        if (previous) {
+            QVERIFY2(!marked(previous),
+                     qPrintable(previous->objectName() + QStringLiteral(" still marked")));
+        }
+        previous = control;
+        ++controls;
+    }
+    QVERIFY(controls > 0);
+}
+
+void AppearanceTest::windowIconComesInEverySize() {
+    const QIcon icon = ui::WindowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+    }
+    uitest::RecordingMessages messages;
+    uitest::ScriptedChooser chooser;
+    frmEditor editor(messages, chooser);
+    QCOMPARE(editor.windowIcon().availableSizes().size(), sizes.size());
+}
+
+QTEST_MAIN(AppearanceTest)
+#include "tst_appearance.moc"
