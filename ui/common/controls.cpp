@@ -15,7 +15,7 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     InstallAccessibleInterfaces();
     // The default completer matches case-insensitively and would turn "cure" into "CURE", so
     // there is none. A line edit that brings a completer of its own spares QComboBox building
-    // its default one, which would be thrown away at once (a third of the start-up time).
+    // its default one, which would be thrown away at once.
     auto* edit = new QLineEdit(this);
     edit->setCompleter(new QCompleter(edit));
     setLineEdit(edit);
