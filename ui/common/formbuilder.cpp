@@ -61,13 +61,13 @@ QWidget* Create(Kind kind, const QString& caption, QWidget* parent) {
 
 } // namespace
 
-void Form::build(std::span<const ControlSpec> controls) {
-    for (const ControlSpec& control : controls) {
+void Form::build(std::span<const ControlRow> controls) {
+    for (const ControlRow& control : controls) {
         add(control);
     }
 }
 
-QWidget* Form::add(const ControlSpec& control) {
+QWidget* Form::add(const ControlRow& control) {
     return add(control.kind, QString::fromLatin1(control.name), control.container,
                QString::fromLatin1(control.caption ? control.caption : ""), control.left,
                control.top, control.width, control.height);

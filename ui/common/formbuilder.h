@@ -22,7 +22,7 @@ enum class Kind {
     ItemLabel
 };
 
-struct ControlSpec {
+struct ControlRow {
     Kind kind;
     const char* name;
     const char* container; // nullptr: the window's client area
@@ -35,8 +35,8 @@ public:
     explicit Form(QWidget* clientArea) : clientArea_(clientArea) {}
 
     // Creates the controls in table order; a container must come before its contents.
-    void build(std::span<const ControlSpec> controls);
-    QWidget* add(const ControlSpec& control);
+    void build(std::span<const ControlRow> controls);
+    QWidget* add(const ControlRow& control);
     // For rows whose names and captions are composed (slot k, level n ...).
     QWidget* add(Kind kind, const QString& name, const char* container, const QString& caption,
                  int left, int top, int width, int height);

@@ -6,13 +6,13 @@
 
 #include <QPushButton>
 
-using ui::ControlSpec;
+using ui::ControlRow;
 using ui::Kind;
 
 namespace {
 
 // clang-format off
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {Kind::Frame, "Frame1", nullptr, nullptr, 120, 120, 3732, 2052},
     {Kind::CenteredLabel, "Label1", "Frame1", "Orvane Savestate Editor", 480, 240, 2772, 252},
     {Kind::CenteredLabel, "Label2", "Frame1", "Version 1.0  Release 1", 600, 600, 2412, 252},

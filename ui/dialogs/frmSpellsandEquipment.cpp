@@ -13,13 +13,13 @@
 #include <array>
 
 using codec::CharacterText;
-using ui::ControlSpec;
+using ui::ControlRow;
 using ui::Kind;
 
 namespace {
 
 // clang-format off
-constexpr ControlSpec kFrames[] = {
+constexpr ControlRow kFrames[] = {
     {Kind::Frame, "Frame1", nullptr, nullptr, 0, 0, 8172, 4452},
     {Kind::Frame, "Frame2", "Frame1", "Weapons", 240, 240, 3492, 1932},
     {Kind::Frame, "Frame4", "Frame1", "Armour", 240, 2280, 3492, 1932},

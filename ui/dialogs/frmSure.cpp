@@ -6,13 +6,13 @@
 
 #include <QPushButton>
 
-using ui::ControlSpec;
+using ui::ControlRow;
 using ui::Kind;
 
 namespace {
 
 // clang-format off
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {Kind::CenteredLabel, "Label1", nullptr, "If you quit now you will lose all of your work!", 240, 120, 3732, 252},
     {Kind::CenteredLabel, "Label2", nullptr, "Do you want to save your changes?", 600, 720, 3132, 252},
     {Kind::Button, "Command1", nullptr, "Yes", 120, 1560, 1092, 372},

@@ -15,13 +15,13 @@
 using codec::CharacterText;
 using codec::InventoryItem;
 using codec::InventoryText;
-using ui::ControlSpec;
+using ui::ControlRow;
 using ui::Kind;
 
 namespace {
 
 // clang-format off
-constexpr ControlSpec kFrames[] = {
+constexpr ControlRow kFrames[] = {
     {Kind::Frame, "fraCharacter", nullptr, nullptr, 0, 0, 8412, 5412},
     {Kind::Frame, "fraInfo", "fraCharacter", "Personal Info", 240, 360, 3492, 4212},
     {Kind::Frame, "Frame2", "fraCharacter", "Current Status", 4440, 360, 3612, 4212},
