@@ -102,6 +102,7 @@ private:
     codec::Savestate document_;
     codec::RangeWrite rangeWrite_;
     QString CurrentFileName;
+    QString lastFolder_; // of the savestate opened last; kept for this run only
     int OpenCancelled = 0;
     bool ending_ = false;
 };
