@@ -177,7 +177,8 @@ struct Folder {
 struct Editor {
     Editor() : editor(messages, ui::FileDialog()) {
         editor.show();
-        if (!QTest::qWaitForWindowExposed(&editor)) {
+        editor.activateWindow();
+        if (!QTest::qWaitForWindowActive(&editor)) {
             qFatal("the editor was never shown");
         }
     }
@@ -246,11 +247,13 @@ void FileDialogTest::listsByFilterAndReadsNothing() {
     Editor editor;
     FolderAccess access(folder.dir.path());
 
+    QString name;
     QStringList filters;
     QString shownFilter;
     QStringList shown;
     bool listedInTime = false;
     editor.open([&](QFileDialog* dialog) {
+        name = dialog->objectName();
         filters = dialog->nameFilters();
         PasteName(dialog, folder.dir.path()); // a folder's name goes into the folder
         listedInTime = WaitUntilListed(dialog, QStringLiteral("party.sav"));
@@ -264,6 +267,7 @@ void FileDialogTest::listsByFilterAndReadsNothing() {
     QVERIFY(!DialogShown());
     QVERIFY(editor.editor.currentFileName().isEmpty());
     QVERIFY(listedInTime);
+    QCOMPARE(name, QStringLiteral("CMDialog1"));
     QCOMPARE(filters, (QStringList{QStringLiteral("Savestate Files (*.s*)"),
                                    QStringLiteral("All Files (*.*)")}));
     QCOMPARE(shownFilter, filterText);
@@ -308,7 +312,15 @@ void FileDialogTest::startsWhereTheLastSavestateWasOpened() {
     Folder second;
     const QString tooShort = uitest::WriteFile(second.dir, QStringLiteral("short.sav"), "ORV");
     Editor editor;
-    auto cancel = [](QFileDialog* dialog) { ClickCancel(dialog); };
+    // The window keeps its dialog, and every Open starts it afresh: no name, the first filter.
+    int fresh = 0;
+    auto cancel = [&fresh](QFileDialog* dialog) {
+        fresh += NameBox(dialog)->text().isEmpty() &&
+                 dialog->selectedNameFilter() == QLatin1String("Savestate Files (*.s*)");
+        ChooseFilter(dialog, 1);
+        QTest::keyClicks(NameBox(dialog), QStringLiteral("slot"));
+        ClickCancel(dialog);
+    };
     auto typePath = [](const QString& path) {
         return [path](QFileDialog* dialog) { PasteName(dialog, path); };
     };
@@ -327,6 +339,7 @@ void FileDialogTest::startsWhereTheLastSavestateWasOpened() {
     // A folder that has gone since: home again.
     QVERIFY(second.remove());
     QCOMPARE(editor.open(cancel), QDir::homePath());
+    QCOMPARE(fresh, 5);
 }
 
 QTEST_MAIN(FileDialogTest)

@@ -4,6 +4,7 @@
 
 #include "ui/common/usermessages.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -11,10 +12,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QSettings>
 #include <QStringList>
+#include <memory>
 
 namespace ui {
 namespace {
@@ -67,6 +70,49 @@ void MatchEveryNameForStarDotStar(QFileDialog& dialog) {
     }
 }
 
+// The icon provider, as a base constructed before QFileDialog: it outlives the dialog's model.
+struct WithNameOnlyIcons {
+    NameOnlyIconProvider icons;
+};
+
+// The window's open-file dialog, made on its first Open and kept, as a child, until the window
+// goes. A new dialog for each Open, with its widgets, file system model and gatherer thread,
+// leaves the heap in pieces, and resident memory grows with every Open.
+class OpenDialog final : private WithNameOnlyIcons, public QFileDialog {
+public:
+    OpenDialog(QWidget* window, const QString& folder) : QFileDialog(window, QString(), folder) {
+        setObjectName(QStringLiteral("CMDialog1"));
+        // ReadOnly takes away New Folder, Rename and Delete: choosing a file changes nothing.
+        setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly |
+                   QFileDialog::DontUseCustomDirectoryIcons);
+        // Before the event loop runs: the folder listed so far has only been stat'ed, and its
+        // types are asked for when the model takes in the listing.
+        setIconProvider(&icons);
+        setFileMode(QFileDialog::ExistingFile);
+        // Emitted after the dialog has applied the newly chosen filter's patterns.
+        connect(this, &QFileDialog::filterSelected, this,
+                [this] { MatchEveryNameForStarDotStar(*this); });
+    }
+
+    QString ask(const QString& title, const QString& filter, const QString& folder) {
+        setWindowTitle(title);
+        setNameFilter(filter); // the first choice preselected, each time
+        MatchEveryNameForStarDotStar(*this);
+        setDirectory(folder);
+        // Each Open starts with no name typed and nothing chosen, as a new dialog would.
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name->clear();
+        }
+        if (auto* view = findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
+            view->clearSelection();
+        }
+        if (exec() != QDialog::Accepted) {
+            return QString();
+        }
+        return selectedFiles().value(0);
+    }
+};
+
 class FileDialogChooser final : public FileChooser {
 public:
     FileDialogChooser() {
@@ -85,27 +131,19 @@ public:
 
     QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& folder) override {
-        QFileDialog dialog(parent, title, QFileInfo(folder).isDir() ? folder : QDir::homePath());
-        // ReadOnly takes away New Folder, Rename and Delete: choosing a file changes nothing.
-        dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly |
-                          QFileDialog::DontUseCustomDirectoryIcons);
-        // Before the event loop runs: the folder listed so far has only been stat'ed, and its
-        // types are asked for when the model takes in the listing.
-        dialog.setIconProvider(&icons_);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(filter);
-        MatchEveryNameForStarDotStar(dialog);
-        // Emitted after the dialog has applied the newly chosen filter's patterns.
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                         [&dialog] { MatchEveryNameForStarDotStar(dialog); });
-        if (dialog.exec() != QDialog::Accepted) {
-            return QString();
+        const QString start = QFileInfo(folder).isDir() ? folder : QDir::homePath();
+        std::unique_ptr<OpenDialog> unowned; // without a window, a dialog for this Open only
+        OpenDialog* dialog = parent ? dynamic_cast<OpenDialog*>(parent->findChild<QFileDialog*>(
+                                          QStringLiteral("CMDialog1"), Qt::FindDirectChildrenOnly))
+                                    : nullptr;
+        if (dialog == nullptr) {
+            dialog = new OpenDialog(parent, start);
+            if (parent == nullptr) {
+                unowned.reset(dialog);
+            }
         }
-        return dialog.selectedFiles().value(0);
+        return dialog->ask(title, filter, start);
     }
-
-private:
-    NameOnlyIconProvider icons_;
 };
 
 } // namespace
