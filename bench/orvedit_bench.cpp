@@ -7,12 +7,15 @@
 #include "codec/savestatefile.h"
 #include "measure.h"
 #include "testsupport.h"
+#include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -435,6 +438,76 @@ void StartUp() {
                     Verdict(memoryRatio < 1.2)});
 }
 
+// --- 5. Resident memory over 100 rounds of File, Open and Cancel -----------------------------
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+void OpenAndCancel() {
+    // The dialog lists the folder of the savestate opened last: one of 40 files.
+    QTemporaryDir dir;
+    const QByteArray image = uitest::Savestate(1200).bytes;
+    for (int i = 0; i < 40; ++i) {
+        uitest::WriteFile(dir, QStringLiteral("slot%1.sav").arg(i), image);
+    }
+    uitest::RecordingMessages messages;
+    frmEditor editor(messages, ui::FileDialog());
+    editor.show();
+    Require(QTest::qWaitForWindowExposed(&editor), "the editor window was never exposed");
+
+    int listed = 0;
+    // One round as a user makes it: File, Open, the folder listed, then Cancel; or, with a name,
+    // File, Open and that file opened.
+    auto round = [&](const QString& name) {
+        const uitest::ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) {
+                return;
+            }
+            if (!name.isEmpty()) {
+                dialog->selectFile(name);
+                static_cast<QDialog*>(dialog)->accept();
+                return;
+            }
+            auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            if (QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 40; })) {
+                ++listed;
+            }
+            dialog->reject();
+        });
+        Require(uitest::Choose(editor, "mnuFile", "mnuFileOpen"), "Open was disabled");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    round(dir.filePath(QStringLiteral("slot0.sav")));
+    Require(editor.currentFileName() == dir.filePath(QStringLiteral("slot0.sav")),
+            "the first Open did not open slot0.sav");
+    // The first rounds load what every later one shares (MIME data, icons, fonts).
+    for (int i = 0; i < 5; ++i) {
+        round(QString());
+    }
+    constexpr int kRounds = 100;
+    const long before = ResidentKb();
+    for (int i = 0; i < kRounds; ++i) {
+        round(QString());
+    }
+    const long after = ResidentKb();
+
+    Require(listed == kRounds + 5, "a dialog did not list the folder");
+
+    const double grown = static_cast<double>(after - before);
+    rows.push_back({"5 RSS added by 100 Open+Cancel vs RSS before", Kilobytes(grown),
+                    Kilobytes(static_cast<double>(before)), grown / static_cast<double>(before),
+                    "< 512 KiB", Verdict(grown < 512)});
+}
+
 std::string CpuModel() {
     std::ifstream cpuinfo("/proc/cpuinfo");
     for (std::string line; std::getline(cpuinfo, line);) {
@@ -459,7 +532,8 @@ int main(int argc, char* argv[]) {
                 std::thread::hardware_concurrency(), CpuModel().c_str(), qVersion(),
                 ORVEDIT_BENCH_BUILD_TYPE);
 
-    // Naming sections (codec, switch, open, startup) runs only those, e.g. under a profiler.
+    // Naming sections (codec, switch, open, startup, dialog) runs only those, e.g. under a
+    // profiler.
     auto wanted = [&](const char* section) {
         if (argc < 2) {
             return true;
@@ -483,6 +557,9 @@ int main(int argc, char* argv[]) {
     }
     if (wanted("startup")) {
         StartUp();
+    }
+    if (wanted("dialog")) {
+        OpenAndCancel();
     }
 
     std::printf("\n%-44s %12s %12s %9s  %-14s %s\n", "measurement", "subject", "baseline", "ratio",

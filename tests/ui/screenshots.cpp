@@ -76,7 +76,8 @@ int main(int argc, char* argv[]) {
         });
         ui::FileDialog().openFileName(
             &editor, QStringLiteral("Choose a ORV savestate to edit."),
-            ui::QtFileFilter(QStringLiteral("Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*")));
+            ui::QtFileFilter(QStringLiteral("Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*")),
+            folder);
     }
     return 0;
 }

@@ -28,9 +28,10 @@ QStringList RecordingMessages::take() {
 }
 
 QString ScriptedChooser::openFileName(QWidget*, const QString& dialogTitle,
-                                      const QString& dialogFilter) {
+                                      const QString& dialogFilter, const QString& startFolder) {
     title = dialogTitle;
     filter = dialogFilter;
+    folder = startFolder;
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 

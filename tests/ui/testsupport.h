@@ -39,11 +39,13 @@ public:
 
 class ScriptedChooser : public ui::FileChooser {
 public:
-    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& folder) override;
 
     QStringList answers; // handed out in order; an empty list answers "cancelled"
     QString title;
     QString filter;
+    QString folder;
 };
 
 // A savestate image: every byte outside the editor's fields carries a pattern that a stray write

@@ -1,6 +1,5 @@
 #include "ui/common/usermessages.h"
 
-#include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,23 +20,11 @@ public:
     }
 };
 
-class FileDialogChooser final : public FileChooser {
-public:
-    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-    }
-};
-
 } // namespace
 
 UserMessages& MessageBoxes() {
     static MessageBoxMessages messages;
     return messages;
-}
-
-FileChooser& FileDialog() {
-    static FileDialogChooser chooser;
-    return chooser;
 }
 
 QString QtFileFilter(const QString& pipeSeparated) {

@@ -20,11 +20,12 @@ public:
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
-    // The chosen path, or an empty text when the user cancelled.
-    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // The chosen path, or an empty text when the user cancelled. The dialog starts in `folder`.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& folder) = 0;
 };
 
-// The production implementations, QMessageBox and QFileDialog.
+// The production implementations, QMessageBox and QFileDialog (filedialog.cpp).
 UserMessages& MessageBoxes();
 FileChooser& FileDialog();
 

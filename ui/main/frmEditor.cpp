@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLayout>
@@ -159,8 +160,10 @@ void frmEditor::mnuView_Click() {
 }
 
 void frmEditor::mnuFileOpen_Click() {
-    const QString chosen = files_.openFileName(this, QString::fromLatin1(kOpenTitle),
-                                               ui::QtFileFilter(QString::fromLatin1(kOpenFilter)));
+    // The dialog starts where the savestate opened last in this run lies, else at home.
+    const QString chosen = files_.openFileName(
+        this, QString::fromLatin1(kOpenTitle), ui::QtFileFilter(QString::fromLatin1(kOpenFilter)),
+        lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
     OpenCancelled = codec::CheckFileName(NativePath(chosen));
     // A cancelled dialog leaves the open file open.
     if (OpenCancelled == 1) {
@@ -177,6 +180,7 @@ void frmEditor::mnuFileOpen_Click() {
     document_ = read;
     opened_ = opened;
     CurrentFileName = chosen;
+    lastFolder_ = QFileInfo(chosen).absolutePath();
     LoadInventory();
     // A character on screen belongs to the file it came from; show it afresh from the new one,
     // so nothing shown from one file can be written into another.

@@ -111,6 +111,7 @@ private:
     codec::OpenedFile opened_; // which file CurrentFileName named when read, and what it held
     codec::SaveSeam saveSeam_;
     QString CurrentFileName;
+    QString lastFolder_; // of the savestate opened last; kept for this run only
     int OpenCancelled = 0;
     bool ending_ = false;
 };

@@ -1,0 +1,346 @@
+// The production open-file dialog, driven as a user drives it: what it lists under each filter,
+// which files it touches while browsing and choosing, and where it starts. The byte count of the
+// whole Open and the untouched home folder are checked from outside by filedialog-io.sh, which
+// runs this program under strace.
+
+#include "testsupport.h"
+#include "ui/common/usermessages.h"
+#include "ui/main/frmEditor.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+using uitest::Savestate;
+
+namespace {
+
+// Where the strace log of filedialog-io.sh marks the start and end of one Open.
+void TraceMark(const char* mark) {
+    ::access(mark, F_OK);
+}
+
+// The opens and reads of the files in one folder, by any process, as inotify reports them.
+// Consecutive identical events are merged, so reads are counted as "some", opens exactly (a
+// close comes between two opens).
+class FolderAccess {
+public:
+    explicit FolderAccess(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ < 0 || inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+                                         IN_OPEN | IN_ACCESS | IN_CLOSE) < 0) {
+            qFatal("inotify: %s", std::strerror(errno));
+        }
+    }
+    ~FolderAccess() { ::close(fd_); }
+    FolderAccess(const FolderAccess&) = delete;
+    FolderAccess& operator=(const FolderAccess&) = delete;
+
+    // Files opened since the last call, with how often; the folder's own listing is left out.
+    QMap<QString, int> opened() {
+        QMap<QString, int> opens;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR) &&
+                    (event->mask & (IN_OPEN | IN_ACCESS))) {
+                    opens[QFile::decodeName(event->name)] += (event->mask & IN_OPEN) ? 1 : 0;
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd_;
+};
+
+QAbstractItemView* ListView(QFileDialog* dialog) {
+    return dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+}
+
+// The names the dialog lists in its current folder, sorted.
+QStringList Listed(QFileDialog* dialog) {
+    QAbstractItemView* view = ListView(dialog);
+    const QModelIndex root = view->rootIndex();
+    QStringList names;
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        names << view->model()->index(row, 0, root).data().toString();
+    }
+    names.sort();
+    return names;
+}
+
+// Waits until the dialog lists `name`: the folder's listing comes in from Qt's gatherer thread.
+bool WaitUntilListed(QFileDialog* dialog, const QString& name) {
+    return QTest::qWaitFor([&] { return Listed(dialog).contains(name); });
+}
+
+// Picks a filter in the file type box with the keyboard, as a user does.
+void ChooseFilter(QFileDialog* dialog, int index) {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    types->setFocus();
+    while (types->currentIndex() < index) {
+        QTest::keyClick(types, Qt::Key_Down);
+    }
+    while (types->currentIndex() > index) {
+        QTest::keyClick(types, Qt::Key_Up);
+    }
+}
+
+QLineEdit* NameBox(QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// A name typed key by key into the name box, then Return.
+void TypeName(QFileDialog* dialog, const QString& name) {
+    QLineEdit* edit = NameBox(dialog);
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar letter : name) { // keyClicks takes Latin-1 only
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// A whole path pasted into the name box, then Return. (Typed key by key, every folder on the
+// way is selected in turn, and offscreen, where the name box loses its focus to the completer,
+// the dialog keeps them all selected.)
+void PasteName(QFileDialog* dialog, const QString& path) {
+    QLineEdit* edit = NameBox(dialog);
+    edit->setFocus();
+    edit->setText(path);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void ClickCancel(QFileDialog* dialog) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+}
+
+bool DialogShown() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QFileDialog*>(window) && window->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A folder of savestates and other files, named so that under Qt's own icon provider the
+// content of some of them would be read to find their types.
+struct Folder {
+    Folder() {
+        const QByteArray image = Savestate(20000).bytes;
+        for (const char* name : {"party.sav", "backup.srm", "slot1", "notes.txt", "README"}) {
+            uitest::WriteFile(dir, QString::fromLatin1(name), image);
+        }
+        // A name that is not UTF-8 has no QString that maps back to it, and Qt leaves such names
+        // out of every listing (the README says so); the rest of the folder lists as ever.
+        const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, image.constData(), 1008) != 1008) {
+            qFatal("cannot write a file named in Latin-1");
+        }
+        ::close(fd);
+    }
+    ~Folder() { remove(); }
+    bool remove() {
+        ::unlink(latin1.constData()); // QDir cannot see it to remove it
+        return dir.remove();
+    }
+
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir dir;
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/slot\xe9.sav";
+};
+
+// The editor with the real dialog and recorded messages, shown.
+struct Editor {
+    Editor() : editor(messages, ui::FileDialog()) {
+        editor.show();
+        editor.activateWindow();
+        if (!QTest::qWaitForWindowActive(&editor)) {
+            qFatal("the editor was never shown");
+        }
+    }
+
+    // Chooses File, Open and hands the dialog to `answer`; returns the dialog's folder.
+    QString open(const std::function<void(QFileDialog*)>& answer) {
+        QString folder;
+        const uitest::ModalAnswer modal([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (dialog == nullptr) {
+                qFatal("File, Open brought up no QFileDialog");
+            }
+            folder = dialog->directory().absolutePath();
+            // Typing goes to a window the user works in: the name box follows its focus.
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog)) {
+                qFatal("the open-file dialog never became active");
+            }
+            answer(dialog);
+        });
+        TraceMark("/orvedit-trace/open-begins");
+        if (!uitest::Choose(editor, "mnuFile", "mnuFileOpen")) {
+            qFatal("File, Open was disabled");
+        }
+        TraceMark("/orvedit-trace/open-ends");
+        return folder;
+    }
+
+    uitest::RecordingMessages messages;
+    frmEditor editor;
+};
+
+} // namespace
+
+class FileDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsByFilterAndReadsNothing_data();
+    void listsByFilterAndReadsNothing();
+    void opensTheTypedNameReadingOnlyIt_data();
+    void opensTheTypedNameReadingOnlyIt();
+    void startsWhereTheLastSavestateWasOpened();
+};
+
+void FileDialogTest::listsByFilterAndReadsNothing_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("filterText");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("savestates") << 0 << QStringLiteral("Savestate Files (*.s*)")
+                                << QStringList{QStringLiteral("backup.srm"),
+                                               QStringLiteral("party.sav")};
+    // Every file, with or without a dot in its name.
+    QTest::newRow("all files") << 1 << QStringLiteral("All Files (*.*)")
+                               << QStringList{QStringLiteral("README"),
+                                              QStringLiteral("backup.srm"),
+                                              QStringLiteral("notes.txt"),
+                                              QStringLiteral("party.sav"), QStringLiteral("slot1")};
+}
+
+void FileDialogTest::listsByFilterAndReadsNothing() {
+    QFETCH(int, filter);
+    QFETCH(QString, filterText);
+    QFETCH(QStringList, listed);
+    Folder folder;
+    Editor editor;
+    FolderAccess access(folder.dir.path());
+
+    QString name;
+    QStringList filters;
+    QString shownFilter;
+    QStringList shown;
+    bool listedInTime = false;
+    editor.open([&](QFileDialog* dialog) {
+        name = dialog->objectName();
+        filters = dialog->nameFilters();
+        PasteName(dialog, folder.dir.path()); // a folder's name goes into the folder
+        listedInTime = WaitUntilListed(dialog, QStringLiteral("party.sav"));
+        ChooseFilter(dialog, filter);
+        listedInTime &= WaitUntilListed(dialog, listed.last());
+        shownFilter = dialog->selectedNameFilter();
+        shown = Listed(dialog);
+        ClickCancel(dialog);
+    });
+    // Cancelling ends Open there and then: no dialog is left, nothing is open.
+    QVERIFY(!DialogShown());
+    QVERIFY(editor.editor.currentFileName().isEmpty());
+    QVERIFY(listedInTime);
+    QCOMPARE(name, QStringLiteral("CMDialog1"));
+    QCOMPARE(filters, (QStringList{QStringLiteral("Savestate Files (*.s*)"),
+                                   QStringLiteral("All Files (*.*)")}));
+    QCOMPARE(shownFilter, filterText);
+    QCOMPARE(shown, listed);
+    QCOMPARE(access.opened(), (QMap<QString, int>{}));
+}
+
+void FileDialogTest::opensTheTypedNameReadingOnlyIt_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("savestate") << 0 << QStringLiteral("party.sav");
+    QTest::newRow("no dot, all files") << 1 << QStringLiteral("slot1");
+    QTest::newRow("not ASCII") << 0
+                               << QStringLiteral("Spielstand \u00e4\u00df \u30bb\u30fc\u30d6.sav");
+}
+
+void FileDialogTest::opensTheTypedNameReadingOnlyIt() {
+    QFETCH(int, filter);
+    QFETCH(QString, name);
+    Folder folder;
+    const QString path = uitest::WriteFile(folder.dir, name, Savestate(20000).bytes);
+    Editor editor;
+    FolderAccess access(folder.dir.path());
+
+    bool listedInTime = false;
+    editor.open([&](QFileDialog* dialog) {
+        PasteName(dialog, folder.dir.path());
+        ChooseFilter(dialog, filter);
+        listedInTime = WaitUntilListed(dialog, name);
+        TypeName(dialog, name);
+    });
+    QVERIFY(!DialogShown());
+    QVERIFY(listedInTime);
+    QCOMPARE(editor.messages.take(), QStringList());
+    QCOMPARE(editor.editor.currentFileName(), path);
+    // The reader's one open; no other file of the folder is touched.
+    QCOMPARE(access.opened(), (QMap<QString, int>{{name, 1}}));
+}
+
+void FileDialogTest::startsWhereTheLastSavestateWasOpened() {
+    Folder first;
+    Folder second;
+    const QString tooShort = uitest::WriteFile(second.dir, QStringLiteral("short.sav"), "ORV");
+    Editor editor;
+    // The window keeps its dialog, and every Open starts it afresh: no name, the first filter.
+    int fresh = 0;
+    auto cancel = [&fresh](QFileDialog* dialog) {
+        fresh += NameBox(dialog)->text().isEmpty() &&
+                 dialog->selectedNameFilter() == QLatin1String("Savestate Files (*.s*)");
+        ChooseFilter(dialog, 1);
+        QTest::keyClicks(NameBox(dialog), QStringLiteral("slot"));
+        ClickCancel(dialog);
+    };
+    auto typePath = [](const QString& path) {
+        return [path](QFileDialog* dialog) { PasteName(dialog, path); };
+    };
+
+    QCOMPARE(editor.open(cancel), QDir::homePath());
+    QCOMPARE(editor.open(typePath(first.path("party.sav"))), QDir::homePath());
+    QCOMPARE(editor.editor.currentFileName(), first.path("party.sav"));
+    QCOMPARE(editor.open(cancel), first.dir.path());
+    // Closing the file keeps the folder; a refused file does not count as opened.
+    QVERIFY(uitest::Choose(editor.editor, "mnuFile", "mnuFileClose"));
+    QCOMPARE(editor.open(typePath(tooShort)), first.dir.path());
+    QCOMPARE(editor.messages.take().size(), 1);
+    QCOMPARE(editor.open(cancel), first.dir.path());
+    QCOMPARE(editor.open(typePath(second.path("party.sav"))), first.dir.path());
+    QCOMPARE(editor.open(cancel), second.dir.path());
+    // A folder that has gone since: home again.
+    QVERIFY(second.remove());
+    QCOMPARE(editor.open(cancel), QDir::homePath());
+    QCOMPARE(fresh, 5);
+}
+
+QTEST_MAIN(FileDialogTest)
+#include "tst_filedialog.moc"
