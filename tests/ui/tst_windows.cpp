@@ -397,60 +397,16 @@ constexpr Bar kBars[] = {
 
 // --- Tab orders --------------------------------------------------------------------------------
 
-const QStringList kCharacterTabOrder{"cmdSpellsandEquipment",
-                                     "txtName",
-                                     "cmbClass",
-                                     "txtLevel",
-                                     "vsbLevel",
-                                     "txtExperience",
-                                     "txtExperienceNeeded",
-                                     "txtStrength",
-                                     "txtAgility",
-                                     "txtIntelligence",
-                                     "txtVitality",
-                                     "txtLuck",
-                                     "vsbStrength",
-                                     "vsbAgility",
-                                     "vsbIntelligence",
-                                     "vsbVitality",
-                                     "vsbLuck",
-                                     "cmbCondition",
-                                     "txtHPc",
-                                     "txtHPm",
-                                     "vsbHpc",
-                                     "vsbHPm",
-                                     "txtM1c",
-                                     "vsbM1c",
-                                     "txtM1m",
-                                     "vsbM1m",
-                                     "txtM2c",
-                                     "vsbM2c",
-                                     "txtM4c",
-                                     "vsbM4c",
-                                     "txtM5m",
-                                     "vsbM5m",
-                                     "txtM5c",
-                                     "vsbM5c",
-                                     "txtM6m",
-                                     "vsbM6m",
-                                     "txtM6c",
-                                     "vsbM6c",
-                                     "txtM7m",
-                                     "vsbM7m",
-                                     "txtM4m",
-                                     "vsbM4m",
-                                     "txtM8c",
-                                     "txtM7c",
-                                     "txtM8m",
-                                     "txtM3m",
-                                     "txtM3c",
-                                     "txtM2m",
-                                     "vsbM8c",
-                                     "vsbM3c",
-                                     "vsbM7c",
-                                     "vsbM8m",
-                                     "vsbM3m",
-                                     "vsbM2m"};
+// Typed as the Tab order reads, one Tab after another.
+const QStringList kCharacterTabOrder =
+    QStringLiteral(
+        "cmdSpellsandEquipment txtName cmbClass txtLevel vsbLevel txtExperience "
+        "txtExperienceNeeded txtStrength txtAgility txtIntelligence txtVitality txtLuck "
+        "vsbStrength vsbAgility vsbIntelligence vsbVitality vsbLuck cmbCondition txtHPc txtHPm "
+        "vsbHpc vsbHPm txtM1c vsbM1c txtM1m vsbM1m txtM2c vsbM2c txtM4c vsbM4c txtM5m vsbM5m "
+        "txtM5c vsbM5c txtM6m vsbM6m txtM6c vsbM6c txtM7m vsbM7m txtM4m vsbM4m txtM8c txtM7c "
+        "txtM8m txtM3m txtM3c txtM2m vsbM8c vsbM3c vsbM7c vsbM8m vsbM3m vsbM2m")
+        .split(QLatin1Char(' '));
 const QStringList kInventoryTabOrder{
     "vsbHouse",   "txtHouse",   "vsbSoftptn", "vsbPureptn", "vsbHealptn", "vsbCabin", "vsbTent",
     "txtSoftptn", "txtPureptn", "txtHealptn", "txtMoney",   "txtTent",    "txtCabin"};
