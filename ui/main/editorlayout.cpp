@@ -65,20 +65,20 @@ struct Field {
 
 // A row of a caption label and one field.
 struct FieldRow {
-    int top;
-    const char* label;
-    const char* caption;
-    int labelWidth;
+    int top = 0;
+    const char* label = nullptr;
+    const char* caption = nullptr;
+    int labelWidth = 0;
     Field field;
 };
 
 // A Current Status row: the current value and the maximum, separated by a "/" label.
 struct StatusRow {
-    int top;
-    const char* label;
-    const char* caption;
+    int top = 0;
+    const char* label = nullptr;
+    const char* caption = nullptr;
     Field current;
-    const char* slash;
+    const char* slash = nullptr;
     Field maximum;
 };
 
