@@ -323,6 +323,7 @@ void FaultsTest::exitYesWithAChangedFileDoesNotEnd() {
              qPrintable(shown.first()));
     QCOMPARE(s.ended.count(), 0);
     QVERIFY(s.editor.isVisible());
+    QVERIFY(prompt->isVisible());
     QCOMPARE(s.file(), changed);
     QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("7"));
 }

@@ -53,9 +53,6 @@ struct EditorControls {
     QWidget* control(codec::CharacterText text) const {
         return character.at(static_cast<std::size_t>(text));
     }
-    ui::ItemLabel* item(codec::InventoryItem item) const {
-        return items.at(static_cast<std::size_t>(item));
-    }
 };
 
 // Creates both panels and everything in them, hidden, with the scroll bars at their start values.

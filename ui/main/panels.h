@@ -25,9 +25,9 @@ public:
     codec::CharacterFields fields() const;
     void setName(const std::u32string& name) const;
 
+private:
     QWidget* control(codec::CharacterText field) const;
 
-private:
     const frmSpellsandEquipment& equipment_;
     std::array<QWidget*, codec::kCharacterTextCount> controls_{};
 };
@@ -41,9 +41,8 @@ public:
     void show(const codec::InventoryFields& fields) const;
     codec::InventoryFields fields() const;
 
-    ui::ItemLabel* itemLabel(codec::InventoryItem item) const;
-
 private:
+    ui::ItemLabel* itemLabel(codec::InventoryItem item) const;
     QWidget* textField(std::size_t text) const;
 
     std::array<QLineEdit*, codec::kInventoryTextCount> texts_;
