@@ -221,7 +221,7 @@ void EditorTest::startsWithNoFileAndDisabledItems() {
                      s.editor, "mnuFile", s.editor.findChild<QAction*>(QString::fromLatin1(item))),
                  item);
     }
-    for (int index : {1, 2, 3, 4, frmEditor::kInventoryView}) {
+    for (int index : frmEditor::kViews) {
         QVERIFY(!uitest::EnabledWhenOpened(s.editor, "mnuView", s.editor.viewItem(index)));
     }
     QVERIFY(!s.view(1));

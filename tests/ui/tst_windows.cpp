@@ -1165,7 +1165,7 @@ void WindowsTest::startUpState() {
     // No savestate: both panels hidden and no view marked.
     QVERIFY(editor.control(QStringLiteral("fraCharacter"))->isHidden());
     QVERIFY(editor.control(QStringLiteral("fraInventory"))->isHidden());
-    for (int index = 1; index <= 6; ++index) {
+    for (int index = 1; index <= frmEditor::kInventoryView; ++index) {
         QVERIFY2(!editor.viewItem(index)->isChecked(), qPrintable(QString::number(index)));
     }
 
