@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 APP_ID := io.github.orvedit.Orvedit
 ICON_SIZES := 16 22 24 32 48 64 128 256
 
-.PHONY: all deps configure build run test bench install package package-check icons format tidy clean
+.PHONY: all deps configure build run test bench install package package-check icons format tidy clazy clean
 
 all: build
 
@@ -106,10 +106,19 @@ icons: deps
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-# The checks of .clang-tidy over the editor's own sources; any finding fails.
+# The editor's own sources, for the static checks below; any finding of either fails.
+LINT_SOURCES = git ls-files 'codec/*.cpp' 'ui/*.cpp' 'app/*.cpp'
+
+# The checks of .clang-tidy.
 tidy: build
-	git ls-files 'codec/*.cpp' 'ui/*.cpp' 'app/*.cpp' | \
-	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*'
+	$(LINT_SOURCES) | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*'
+
+# Qt's own pitfalls, found by clazy; its checks are chosen here. Levels 0 and 1 are the ones clazy
+# counts as without false positives; of level 2 the two that guard the seams and moc.
+CLAZY_CHECKS := level0,level1,copyable-polymorphic,missing-qobject-macro
+clazy: build
+	$(LINT_SOURCES) | xargs -P $(JOBS) -n 4 clazy-standalone -p $(BUILD) --checks=$(CLAZY_CHECKS) \
+	  --header-filter='(codec|ui|app)/' --extra-arg=-Werror
 
 clean:
 	rm -rf $(BUILD)

@@ -177,7 +177,7 @@ public:
 private:
     void setTexts(const codec::CharacterFields& fields, CharacterText first, CharacterText last) {
         for (auto i = static_cast<std::size_t>(first); i <= static_cast<std::size_t>(last); ++i) {
-            const QString text = QString::fromStdString(fields.text[i]);
+            const QString text = QString::fromStdString(fields[static_cast<CharacterText>(i)]);
             if (IsDropDown(i)) {
                 static_cast<QComboBox*>(fields_[i])->setEditText(text);
             } else {

@@ -12,20 +12,6 @@ namespace codec {
 
 namespace {
 
-// The weapon and armour slots share one byte format; only the buffer, the table and the field
-// runs differ.
-struct EquipmentKind {
-    CharacterBuffer buffer;
-    Table (*table)();
-    CharacterText (*slotText)(std::size_t slot);
-    std::size_t (*markIndex)(std::size_t slot);
-};
-
-constexpr std::array<EquipmentKind, 2> kEquipment{{
-    {CharacterBuffer::WeaponBytes, WeaponTable, WeaponSlot, WeaponMark},
-    {CharacterBuffer::ArmourBytes, ArmourTable, ArmourSlot, ArmourMark},
-}};
-
 std::span<const std::uint8_t> NumberBytes(const CharacterBuffers& buffers,
                                           const CharacterNumber& entry) {
     return buffers[entry.buffer].subspan(entry.number.index, entry.number.width);
@@ -54,7 +40,7 @@ CharacterFields DecodeCharacter(const CharacterBuffers& buffers) {
             NumberText(ReadLittleEndian(NumberBytes(buffers, entry)) + entry.number.bias);
     }
 
-    for (const EquipmentKind& kind : kEquipment) {
+    for (const EquipmentKind& kind : kEquipmentKinds) {
         const auto slots = buffers[kind.buffer];
         for (std::size_t slot = 1; slot <= kSlotCount; ++slot) {
             const std::uint8_t byte = slots[slot - 1];
@@ -73,12 +59,11 @@ CharacterFields DecodeCharacter(const CharacterBuffers& buffers) {
     return fields;
 }
 
-void EncodeCharacter(CharacterFields& fields, CharacterBuffers& buffers) {
+std::u32string EncodeCharacter(const CharacterFields& fields, CharacterBuffers& buffers) {
     const auto nameBytes = buffers[CharacterBuffer::NameBytes];
     EncodedName name =
         EncodeName(fields.name, std::span<const std::uint8_t>(nameBytes).first<kNameLength>());
     std::copy(name.bytes.begin(), name.bytes.end(), nameBytes.begin());
-    fields.name = std::move(name.text);
 
     // A text outside the table keeps the stored code, so codes the editor has no row for survive.
     if (auto code = CodeOf(ClassTable(), fields[CharacterText::Class])) {
@@ -95,7 +80,7 @@ void EncodeCharacter(CharacterFields& fields, CharacterBuffers& buffers) {
                           StoredValue(shown - entry.number.bias, WidthMaximum(bytes.size())));
     }
 
-    for (const EquipmentKind& kind : kEquipment) {
+    for (const EquipmentKind& kind : kEquipmentKinds) {
         const auto slots = buffers[kind.buffer];
         for (std::size_t slot = 1; slot <= kSlotCount; ++slot) {
             std::uint8_t& byte = slots[slot - 1];
@@ -115,6 +100,7 @@ void EncodeCharacter(CharacterFields& fields, CharacterBuffers& buffers) {
         }
         spells[SpellFillerByte(level)] = 0;
     }
+    return std::move(name.text);
 }
 
 } // namespace codec

@@ -70,17 +70,21 @@ constexpr std::size_t ArmourMark(std::size_t slot) {
     return kSlotCount + slot - 1;
 }
 
+// Where a field's text is in CharacterFields::text: the name has none (it is `name`), so the
+// texts start with Class's. Asked for the name, the index lies past the end and at() throws.
+constexpr std::size_t TextIndex(CharacterText id) {
+    return static_cast<std::size_t>(id) - static_cast<std::size_t>(CharacterText::Class);
+}
+
 struct CharacterFields {
-    // Every text but the name, which is `name`; text[Name] is not used.
-    std::array<std::string, kCharacterTextCount> text;
     // Code points, as the name field shows them.
     std::u32string name;
+    // The texts of every other field, in enumerator order from Class on (see TextIndex).
+    std::array<std::string, kCharacterTextCount - 1> text;
     std::array<bool, kEquippedMarks> equipped{};
 
-    std::string& operator[](CharacterText id) { return text[static_cast<std::size_t>(id)]; }
-    const std::string& operator[](CharacterText id) const {
-        return text[static_cast<std::size_t>(id)];
-    }
+    std::string& operator[](CharacterText id) { return text.at(TextIndex(id)); }
+    const std::string& operator[](CharacterText id) const { return text.at(TextIndex(id)); }
     bool operator==(const CharacterFields&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "codec/namecodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace codec {
@@ -8,51 +9,51 @@ namespace codec {
 namespace {
 
 constexpr std::uint8_t kBlankCode = 0xFF;
-constexpr std::string_view kPunctuation = "',.-!?"; // letter codes 190-195 in this order
-constexpr std::uint8_t kFirstPunctuationCode = 190;
 constexpr char32_t kNoLetter = U'#';
+
+// The game's character set: runs of consecutive letter codes and the display characters they
+// stand for. Every other code has no letter.
+struct LetterRun {
+    std::uint8_t firstCode;
+    std::u32string_view letters;
+};
+constexpr LetterRun kLetterRuns[] = {
+    {0x80, U"0123456789"},
+    {0x8A, U"ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+    {0xA4, U"abcdefghijklmnopqrstuvwxyz"},
+    {0xBE, U"',.-!?"},
+    {kBlankCode, U" "},
+};
+
+// The display character of every code, 0 for none; the encoder reads it backwards.
+constexpr std::array<char32_t, 256> kLetters = [] {
+    std::array<char32_t, 256> letters{};
+    for (const LetterRun& run : kLetterRuns) {
+        for (std::size_t i = 0; i < run.letters.size(); ++i) {
+            letters.at(run.firstCode + i) = run.letters[i];
+        }
+    }
+    return letters;
+}();
 
 } // namespace
 
 std::optional<char32_t> LetterOf(std::uint8_t code) {
-    if (code >= 0x80 && code <= 0x89) {
-        return static_cast<char32_t>(code - 80);
-    }
-    if (code >= 0x8A && code <= 0xA3) {
-        return static_cast<char32_t>(code - 73);
-    }
-    if (code >= 0xA4 && code <= 0xBD) {
-        return static_cast<char32_t>(code - 67);
-    }
-    if (code >= kFirstPunctuationCode && code < kFirstPunctuationCode + kPunctuation.size()) {
-        return static_cast<char32_t>(kPunctuation[code - kFirstPunctuationCode]);
-    }
-    if (code == kBlankCode) {
-        return U' ';
+    if (const char32_t letter = kLetters[code]; letter != 0) {
+        return letter;
     }
     return std::nullopt;
 }
 
 std::optional<std::uint8_t> LetterCodeOf(char32_t character) {
-    if (character >= U'0' && character <= U'9') {
-        return static_cast<std::uint8_t>(character + 80);
+    if (character == 0) {
+        return std::nullopt;
     }
-    if (character >= U'A' && character <= U'Z') {
-        return static_cast<std::uint8_t>(character + 73);
+    const auto* found = std::find(kLetters.begin(), kLetters.end(), character);
+    if (found == kLetters.end()) {
+        return std::nullopt;
     }
-    if (character >= U'a' && character <= U'z') {
-        return static_cast<std::uint8_t>(character + 67);
-    }
-    if (character == U' ') {
-        return kBlankCode;
-    }
-    if (character < 0x80) {
-        const auto at = kPunctuation.find(static_cast<char>(character));
-        if (at != std::string_view::npos) {
-            return static_cast<std::uint8_t>(kFirstPunctuationCode + at);
-        }
-    }
-    return std::nullopt;
+    return static_cast<std::uint8_t>(found - kLetters.begin());
 }
 
 std::u32string DecodeName(std::span<const std::uint8_t, kNameLength> bytes) {

@@ -226,7 +226,8 @@ void ApplyEdits(FuzzedDataProvider& in, Edits& fields) {
         if (field == static_cast<std::size_t>(CharacterText::Name)) {
             character.name = CodePoints(FieldText(in, std::nullopt));
         } else if (field < codec::kCharacterTextCount) {
-            character.text[field] = FieldText(in, TableOf(static_cast<CharacterText>(field)));
+            const auto id = static_cast<CharacterText>(field);
+            character[id] = FieldText(in, TableOf(id));
         } else {
             bool& mark = character.equipped[field - codec::kCharacterTextCount];
             mark = !mark;
@@ -267,9 +268,8 @@ void CheckEncodedIsStable(const codec::Savestate& document, const Edits& edited)
         Check(fields.name.size() >= codec::kNameLength,
               "the name field was not blank-filled to four characters");
         codec::CharacterBuffers again = document.character(n);
-        codec::CharacterFields same = fields;
-        codec::EncodeCharacter(same, again);
-        Check(again == document.character(n) && same == fields,
+        Check(codec::EncodeCharacter(fields, again) == fields.name &&
+                  again == document.character(n),
               "encoding the same character fields twice differs");
     }
 }
@@ -357,8 +357,8 @@ void CheckSavestateRun(FuzzedDataProvider& in) {
     planned.plan = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 12));
     ApplyEdits(in, fields);
     for (int n = 1; n <= codec::kCharacterCount; ++n) {
-        codec::EncodeCharacter(fields.characters[static_cast<std::size_t>(n - 1)],
-                               document.character(n));
+        codec::CharacterFields& character = fields.characters[static_cast<std::size_t>(n - 1)];
+        character.name = codec::EncodeCharacter(character, document.character(n));
     }
     codec::EncodeInventory(fields.inventory, document.inventory);
     CheckEncodedIsStable(document, fields);

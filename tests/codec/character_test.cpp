@@ -120,13 +120,12 @@ TEST_F(CharacterTest, SpellsComeFromTheirOwnLevelAndFourthBytesAreNotShown) {
 TEST_F(CharacterTest, DecodeThenEncodeGivesTheBytesBackWithFourthSpellBytesZeroed) {
     CharacterFields fields = DecodeCharacter(hero);
     CharacterBuffers encoded = hero;
-    EncodeCharacter(fields, encoded);
+    const std::u32string shown = EncodeCharacter(fields, encoded);
     EXPECT_EQ(encoded, WithFillersZeroed(hero));
 
-    // The second time the name already holds four characters; nothing moves.
-    const CharacterFields afterFirst = fields;
-    EncodeCharacter(fields, encoded);
-    EXPECT_EQ(fields, afterFirst);
+    // The second time, with the name as the field shows it, nothing moves.
+    fields.name = shown;
+    EXPECT_TRUE(EncodeCharacter(fields, encoded) == shown);
     EXPECT_EQ(encoded, WithFillersZeroed(hero));
 }
 
@@ -213,8 +212,7 @@ TEST_F(CharacterTest, EncodesEditedFields) {
     f[Spell(2, 2)] = "ICE ";
     f[Spell(3, 3)] = "XXXX";
 
-    EncodeCharacter(f, hero);
-    EXPECT_TRUE(f.name == U"AB  ");
+    EXPECT_TRUE(EncodeCharacter(f, hero) == U"AB  ");
     EXPECT_EQ(Of(hero[B::NameBytes]), (Bytes{138, 139, 255, 255}));
     EXPECT_EQ(hero[B::ClassCode][0], 11);
     EXPECT_EQ(hero[B::ConditionCode][0], 0);

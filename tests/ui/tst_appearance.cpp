@@ -324,7 +324,8 @@ void AppearanceTest::framesAndLabelsAreGreyInside() {
     Scene scene(shown);
     QWidget* window = scene.window();
     const QImage image = window->grab().toImage();
-    const QColor grey = ui::kPanelGrey;
+    const QColor grey(192, 192,
+                      192); // the grey of a frame or label, whatever the desktop's colours
     int frames = 0;
     for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
         if (!box->isVisibleTo(window)) {

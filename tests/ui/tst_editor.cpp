@@ -221,7 +221,7 @@ void EditorTest::startsWithNoFileAndDisabledItems() {
                      s.editor, "mnuFile", s.editor.findChild<QAction*>(QString::fromLatin1(item))),
                  item);
     }
-    for (int index : {1, 2, 3, 4, frmEditor::kInventoryView}) {
+    for (int index : frmEditor::kViews) {
         QVERIFY(!uitest::EnabledWhenOpened(s.editor, "mnuView", s.editor.viewItem(index)));
     }
     QVERIFY(!s.view(1));
@@ -555,37 +555,61 @@ void EditorTest::codesWithoutRowsComeBackUnchanged() {
 
 // --- Field checks ------------------------------------------------------------------------
 
+// Every number field's limits: the largest number it keeps and the message past it, the message
+// below its lower limit and what it shows then.
+struct Limits {
+    const char* field;
+    int upper;
+    const char* upperMessage;
+    const char* lowerMessage;
+    const char* corrected;
+};
+
+// clang-format off
+constexpr Limits kLimits[] = {
+    {"txtLevel", 50, "The highest possible level is 50", "The lowest possible level is 1", "1"},
+    {"txtExperience", 999935, "The maximum experience is 999935", "The lowest possible experience is 0", "0"},
+    {"txtExperienceNeeded", 65535, "The most experience needed is 65535", "The least experience needed is 0", "0"},
+    {"txtStrength", 99, "The greatest amount of strength is 99", "The least amount of strength is 0", "0"},
+    {"txtAgility", 99, "The greatest amount of agility is 99", "The least amount of agility is 0", "0"},
+    {"txtIntelligence", 99, "The greatest amount of intelligence is 99", "The least amount of intelligence is 0", "0"},
+    {"txtVitality", 99, "The greatest amount of vitality is 99", "The least amount of vitality is 0", "0"},
+    {"txtLuck", 99, "The greatest amount of luck is 99", "The least amount of luck is 0", "0"},
+    {"txtHPc", 999, "The maximum current HP is 999", "The lowest possible current HP is 0", "0"},
+    {"txtHPm", 999, "The highest possible maximum HP is 999", "The lowest possible maximum HP is 1", "1"},
+    {"txtM1c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
+    {"txtM2c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
+    {"txtM3c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
+    {"txtM4c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
+    {"txtM5c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
+    {"txtM6c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
+    {"txtM7c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
+    {"txtM8c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
+    {"txtM1m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
+    {"txtM2m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
+    {"txtM3m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
+    {"txtM4m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
+    {"txtM5m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
+    {"txtM6m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
+    {"txtM7m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
+    {"txtM8m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
+    {"txtMoney", 999935, "The maximum is 999935", "The minimum is 0", "0"},
+    {"txtTent", 99, "The maximum number of tents is 99", "The minimum number of tents is 0", "0"},
+    {"txtCabin", 99, "The maximum number of cabins is 99", "The minimum number of cabins is 0", "0"},
+    {"txtHouse", 99, "The maximum number of houses is 99", "The minimum number of houses is 0", "0"},
+    {"txtHealptn", 99, "The maximum number of heal potions is 99", "The minimum number of heal potions is 0", "0"},
+    {"txtPureptn", 99, "The maximum number of pure potions is 99", "The minimum number of pure potions is 0", "0"},
+    {"txtSoftptn", 99, "The maximum number of soft potions is 99", "The minimum number of soft potions is 0", "0"},
+};
+// clang-format on
+
 void EditorTest::upperLimits_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("message");
-    const struct {
-        const char* field;
-        int limit;
-        const char* message;
-    } rows[] = {
-        {"txtLevel", 50, "The highest possible level is 50"},
-        {"txtExperience", 999935, "The maximum experience is 999935"},
-        {"txtExperienceNeeded", 65535, "The most experience needed is 65535"},
-        {"txtHPc", 999, "The maximum current HP is 999"},
-        {"txtHPm", 999, "The highest possible maximum HP is 999"},
-        {"txtStrength", 99, "The greatest amount of strength is 99"},
-        {"txtIntelligence", 99, "The greatest amount of intelligence is 99"},
-        {"txtVitality", 99, "The greatest amount of vitality is 99"},
-        {"txtLuck", 99, "The greatest amount of luck is 99"},
-        {"txtM1c", 9, "The highest possible current magic points is 9"},
-        {"txtM8m", 9, "The highest possible maximum magic points is 9"},
-        {"txtMoney", 999935, "The maximum is 999935"},
-        {"txtTent", 99, "The maximum number of tents is 99"},
-        {"txtCabin", 99, "The maximum number of cabins is 99"},
-        {"txtHouse", 99, "The maximum number of houses is 99"},
-        {"txtHealptn", 99, "The maximum number of heal potions is 99"},
-        {"txtPureptn", 99, "The maximum number of pure potions is 99"},
-        {"txtSoftptn", 99, "The maximum number of soft potions is 99"},
-    };
-    for (const auto& row : rows) {
-        QTest::newRow(row.field) << QString::fromLatin1(row.field) << row.limit
-                                 << QString::fromLatin1(row.message);
+    for (const Limits& row : kLimits) {
+        QTest::newRow(row.field) << QString::fromLatin1(row.field) << row.upper
+                                 << QString::fromLatin1(row.upperMessage);
     }
 }
 
@@ -679,48 +703,9 @@ void EditorTest::negativeNumberMessages_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("corrected");
-    const struct {
-        const char* field;
-        const char* message;
-        const char* corrected;
-    } rows[] = {
-        {"txtLevel", "The lowest possible level is 1", "1"},
-        {"txtExperience", "The lowest possible experience is 0", "0"},
-        {"txtExperienceNeeded", "The least experience needed is 0", "0"},
-        {"txtStrength", "The least amount of strength is 0", "0"},
-        {"txtAgility", "The least amount of agility is 0", "0"},
-        {"txtIntelligence", "The least amount of intelligence is 0", "0"},
-        {"txtVitality", "The least amount of vitality is 0", "0"},
-        {"txtLuck", "The least amount of luck is 0", "0"},
-        {"txtHPc", "The lowest possible current HP is 0", "0"},
-        {"txtHPm", "The lowest possible maximum HP is 1", "1"},
-        {"txtM1c", "The lowest possible current magic points is 0", "0"},
-        {"txtM2c", "The lowest possible current magic points is 0", "0"},
-        {"txtM3c", "The lowest possible current magic points is 0", "0"},
-        {"txtM4c", "The lowest possible current magic points is 0", "0"},
-        {"txtM5c", "The lowest possible current magic points is 0", "0"},
-        {"txtM6c", "The lowest possible current magic points is 0", "0"},
-        {"txtM7c", "The lowest possible current magic points is 0", "0"},
-        {"txtM8c", "The lowest possible current magic points is 0", "0"},
-        {"txtM1m", "The lowest possible maximum magic points is 0", "0"},
-        {"txtM2m", "The lowest possible maximum magic points is 0", "0"},
-        {"txtM3m", "The lowest possible maximum magic points is 0", "0"},
-        {"txtM4m", "The lowest possible maximum magic points is 0", "0"},
-        {"txtM5m", "The lowest possible maximum magic points is 0", "0"},
-        {"txtM6m", "The lowest possible maximum magic points is 0", "0"},
-        {"txtM7m", "The lowest possible maximum magic points is 0", "0"},
-        {"txtM8m", "The lowest possible maximum magic points is 0", "0"},
-        {"txtMoney", "The minimum is 0", "0"},
-        {"txtTent", "The minimum number of tents is 0", "0"},
-        {"txtCabin", "The minimum number of cabins is 0", "0"},
-        {"txtHouse", "The minimum number of houses is 0", "0"},
-        {"txtHealptn", "The minimum number of heal potions is 0", "0"},
-        {"txtPureptn", "The minimum number of pure potions is 0", "0"},
-        {"txtSoftptn", "The minimum number of soft potions is 0", "0"},
-    };
-    for (const auto& row : rows) {
+    for (const Limits& row : kLimits) {
         QTest::newRow(row.field) << QString::fromLatin1(row.field)
-                                 << QString::fromLatin1(row.message)
+                                 << QString::fromLatin1(row.lowerMessage)
                                  << QString::fromLatin1(row.corrected);
     }
 }

@@ -497,6 +497,15 @@ QStringList BackwardRound(const QStringList& order) {
     return {order.crbegin(), order.crend()};
 }
 
+// With the focus on the first control of `order`: a full round of Tab, then one of Shift+Tab,
+// visits the controls in that order.
+void CheckTabRounds(const QStringList& order) {
+    QCOMPARE(FocusName(), order.first());
+    const auto n = static_cast<int>(order.size());
+    QCOMPARE(TabThrough(n, true), ForwardRound(order));
+    QCOMPARE(TabThrough(n, false), BackwardRound(order));
+}
+
 // Whether `window` itself has become the active window. (QTest::qWaitForWindowActive also counts
 // a window as active while the window it belongs to is, which the secondary windows do.)
 bool WaitActive(QWidget* window) {
@@ -510,31 +519,14 @@ bool Activate(QWidget* window) {
     return WaitActive(window);
 }
 
-// An editor with a savestate open, shown and active.
-struct Document {
-    QTemporaryDir dir;
-    uitest::RecordingMessages messages;
-    uitest::ScriptedChooser chooser;
-    std::unique_ptr<frmEditor> editor;
-
-    bool open() {
-        const QString path =
-            uitest::WriteFile(dir, QStringLiteral("party.sav"), uitest::Savestate().bytes);
-        chooser.answers << path;
-        editor = std::make_unique<frmEditor>(messages, chooser);
-        if (!Activate(editor.get()) || !uitest::Choose(*editor, "mnuFile", "mnuFileOpen")) {
-            return false;
-        }
-        return editor->currentFileName() == path;
-    }
+// The shared session, with its savestate opened while the editor is the active window.
+struct Document : uitest::Session {
+    bool open() { return Activate(&editor) && Session::open() && editor.currentFileName() == path; }
 
     // Shows a character (1-4) or the inventory, unless it is on screen already.
     bool show(int view) {
-        if (editor->viewItem(view)->isChecked()) {
-            return true;
-        }
-        return uitest::Choose(*editor, "mnuView", editor->viewItem(view)) &&
-               editor->viewItem(view)->isChecked();
+        return editor.viewItem(view)->isChecked() ||
+               (Session::view(view) && editor.viewItem(view)->isChecked());
     }
 };
 
@@ -721,17 +713,17 @@ void WindowsTest::windowPlaces() {
 
     QPoint at(-1, -1);
     if (name == QLatin1String("frmEditor")) {
-        at = clientAt(doc.editor.get());
+        at = clientAt(&doc.editor);
     } else if (name == QLatin1String("frmSpellsandEquipment")) {
-        QTest::mouseClick(doc.editor->control(QStringLiteral("cmdSpellsandEquipment")),
+        QTest::mouseClick(doc.editor.control(QStringLiteral("cmdSpellsandEquipment")),
                           Qt::LeftButton);
-        QVERIFY(WaitActive(doc.editor->spellsAndEquipment()));
-        at = clientAt(doc.editor->spellsAndEquipment());
+        QVERIFY(WaitActive(doc.editor.spellsAndEquipment()));
+        at = clientAt(doc.editor.spellsAndEquipment());
     } else if (name == QLatin1String("frmSure")) {
-        QVERIFY(uitest::Choose(*doc.editor, "mnuFile", "mnuFileExit"));
-        QVERIFY(WaitActive(doc.editor->savePrompt()));
-        at = clientAt(doc.editor->savePrompt());
-        QTest::mouseClick(ControlIn(doc.editor->savePrompt(), "Command3"), Qt::LeftButton);
+        QVERIFY(uitest::Choose(doc.editor, "mnuFile", "mnuFileExit"));
+        QVERIFY(WaitActive(doc.editor.savePrompt()));
+        at = clientAt(doc.editor.savePrompt());
+        QTest::mouseClick(ControlIn(doc.editor.savePrompt(), "Command3"), Qt::LeftButton);
     } else {
         ModalAnswer answer([&](QWidget* window) {
             if (WaitActive(window)) {
@@ -739,7 +731,7 @@ void WindowsTest::windowPlaces() {
             }
             window->close();
         });
-        QVERIFY(uitest::Choose(*doc.editor, "mnuHelp", "mnuHelpAbout"));
+        QVERIFY(uitest::Choose(doc.editor, "mnuHelp", "mnuHelpAbout"));
     }
     QVERIFY2(at != QPoint(-1, -1), "the window did not open");
     QCOMPARE(at, QPoint(Px(want.left), Px(want.top)));
@@ -946,9 +938,9 @@ void WindowsTest::barDirection() {
     const Bar& want = kBars[row];
     Document& doc = document();
     QVERIFY(doc.show(want.view));
-    QVERIFY(Activate(doc.editor.get()));
-    auto* bar = ControlIn<ui::SpinBar>(doc.editor.get(), want.name);
-    auto* field = ControlIn<QLineEdit>(doc.editor.get(), want.field);
+    QVERIFY(Activate(&doc.editor));
+    auto* bar = ControlIn<ui::SpinBar>(&doc.editor, want.name);
+    auto* field = ControlIn<QLineEdit>(&doc.editor, want.field);
     QVERIFY(bar && field);
     QVERIFY(bar->isVisible());
 
@@ -1079,8 +1071,8 @@ void WindowsTest::typedTextIsKept() {
     Document& doc = document();
     QVERIFY(doc.show(kCharacterView));
     QWidget* owner = window == QLatin1String("frmEditor")
-                         ? static_cast<QWidget*>(doc.editor.get())
-                         : static_cast<QWidget*>(doc.editor->spellsAndEquipment());
+                         ? static_cast<QWidget*>(&doc.editor)
+                         : static_cast<QWidget*>(doc.editor.spellsAndEquipment());
     QVERIFY(Activate(owner));
     auto* box = ControlIn<ui::ComboBox>(owner, qPrintable(name));
     QVERIFY(box);
@@ -1102,27 +1094,25 @@ void WindowsTest::typedTextIsKept() {
 void WindowsTest::characterTabOrder() {
     Document& doc = document();
     QVERIFY(doc.show(kCharacterView));
-    QVERIFY(Activate(doc.editor.get()));
-    doc.editor->control(QStringLiteral("cmdSpellsandEquipment"))->setFocus();
-    QCOMPARE(FocusName(), kCharacterTabOrder.first());
-
-    const auto n = static_cast<int>(kCharacterTabOrder.size());
-    QCOMPARE(TabThrough(n, true), ForwardRound(kCharacterTabOrder));
-    QCOMPARE(TabThrough(n, false), BackwardRound(kCharacterTabOrder));
+    QVERIFY(Activate(&doc.editor));
+    doc.editor.control(QStringLiteral("cmdSpellsandEquipment"))->setFocus();
+    CheckTabRounds(kCharacterTabOrder);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QVERIFY(doc.messages.take().isEmpty());
 }
 
 void WindowsTest::inventoryTabOrder() {
     Document& doc = document();
     QVERIFY(doc.show(kInventoryView));
-    QVERIFY(Activate(doc.editor.get()));
-    doc.editor->control(kInventoryTabOrder.first())->setFocus();
-    QCOMPARE(FocusName(), kInventoryTabOrder.first());
-
+    QVERIFY(Activate(&doc.editor));
+    doc.editor.control(kInventoryTabOrder.first())->setFocus();
     // The character panel lies behind the inventory: none of its controls may take the focus.
-    const auto n = static_cast<int>(kInventoryTabOrder.size());
-    QCOMPARE(TabThrough(n, true), ForwardRound(kInventoryTabOrder));
-    QCOMPARE(TabThrough(n, false), BackwardRound(kInventoryTabOrder));
+    CheckTabRounds(kInventoryTabOrder);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QVERIFY(doc.messages.take().isEmpty());
 }
 
@@ -1131,30 +1121,25 @@ void WindowsTest::equipmentTabOrder() {
     Document doc;
     QVERIFY(doc.open());
     QVERIFY(doc.show(kCharacterView));
-    QWidget* equipment = doc.editor->spellsAndEquipment();
+    QWidget* equipment = doc.editor.spellsAndEquipment();
     QVERIFY(equipment->isHidden());
-    QTest::mouseClick(doc.editor->control(QStringLiteral("cmdSpellsandEquipment")), Qt::LeftButton);
+    QTest::mouseClick(doc.editor.control(QStringLiteral("cmdSpellsandEquipment")), Qt::LeftButton);
     QVERIFY(WaitActive(equipment));
-    QCOMPARE(FocusName(), kEquipmentTabOrder.first());
-
-    const auto n = static_cast<int>(kEquipmentTabOrder.size());
-    QCOMPARE(TabThrough(n, true), ForwardRound(kEquipmentTabOrder));
-    QCOMPARE(TabThrough(n, false), BackwardRound(kEquipmentTabOrder));
+    CheckTabRounds(kEquipmentTabOrder);
 }
 
 void WindowsTest::saveQuestionTabOrder() {
     Document& doc = document();
-    QVERIFY(Activate(doc.editor.get()));
-    QWidget* sure = doc.editor->savePrompt();
-    QVERIFY(uitest::Choose(*doc.editor, "mnuFile", "mnuFileExit"));
+    QVERIFY(Activate(&doc.editor));
+    QWidget* sure = doc.editor.savePrompt();
+    QVERIFY(uitest::Choose(doc.editor, "mnuFile", "mnuFileExit"));
     QVERIFY(sure->isVisible());
     QVERIFY(WaitActive(sure));
     // The labels take no focus, so "Yes" has it.
-    QCOMPARE(FocusName(), kSureTabOrder.first());
-
-    const auto n = static_cast<int>(kSureTabOrder.size());
-    QCOMPARE(TabThrough(n, true), ForwardRound(kSureTabOrder));
-    QCOMPARE(TabThrough(n, false), BackwardRound(kSureTabOrder));
+    CheckTabRounds(kSureTabOrder);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
 
     QTest::mouseClick(ControlIn(sure, "Command3"), Qt::LeftButton);
     QVERIFY(sure->isHidden());
@@ -1165,7 +1150,7 @@ void WindowsTest::startUpState() {
     // No savestate: both panels hidden and no view marked.
     QVERIFY(editor.control(QStringLiteral("fraCharacter"))->isHidden());
     QVERIFY(editor.control(QStringLiteral("fraInventory"))->isHidden());
-    for (int index = 1; index <= 6; ++index) {
+    for (int index = 1; index <= frmEditor::kInventoryView; ++index) {
         QVERIFY2(!editor.viewItem(index)->isChecked(), qPrintable(QString::number(index)));
     }
 
@@ -1196,11 +1181,11 @@ void WindowsTest::startUpState() {
     QCOMPARE(sure->windowModality(), Qt::NonModal);
     Document doc;
     QVERIFY(doc.open());
-    QVERIFY(uitest::Choose(*doc.editor, "mnuFile", "mnuFileExit"));
-    QVERIFY(doc.editor->savePrompt()->isVisible());
+    QVERIFY(uitest::Choose(doc.editor, "mnuFile", "mnuFileExit"));
+    QVERIFY(doc.editor.savePrompt()->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QTest::mouseClick(ControlIn(doc.editor->savePrompt(), "Command3"), Qt::LeftButton);
-    QVERIFY(doc.editor->savePrompt()->isHidden());
+    QTest::mouseClick(ControlIn(doc.editor.savePrompt(), "Command3"), Qt::LeftButton);
+    QVERIFY(doc.editor.savePrompt()->isHidden());
 }
 
 void WindowsTest::aboutIsModalAndCreatedAnew() {
@@ -1226,7 +1211,7 @@ void WindowsTest::aboutIsModalAndCreatedAnew() {
                 window->close();
             }
         });
-        QVERIFY(uitest::Choose(*doc.editor, "mnuHelp", "mnuHelpAbout"));
+        QVERIFY(uitest::Choose(doc.editor, "mnuHelp", "mnuHelpAbout"));
         QCOMPARE(name, QStringLiteral("frmAbout"));
         QVERIFY(modal);
         QCOMPARE(modality, Qt::ApplicationModal);
@@ -1234,7 +1219,7 @@ void WindowsTest::aboutIsModalAndCreatedAnew() {
         // OK closes the window and nothing of it is kept for the next showing.
         QVERIFY2(about.isNull(), qPrintable(QStringLiteral("showing %1").arg(showing)));
     }
-    QVERIFY(doc.editor->findChildren<frmAbout*>().isEmpty());
+    QVERIFY(doc.editor.findChildren<frmAbout*>().isEmpty());
 }
 
 QTEST_MAIN(WindowsTest)

@@ -34,6 +34,7 @@ bool HasFocus(const QStyleOption* option) {
 }
 
 class FixedStyle : public QProxyStyle {
+    Q_OBJECT
 public:
     // The desktop's style, a fresh instance of it (a proxy owns its base).
     FixedStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
@@ -177,3 +178,5 @@ void PlaceClientArea(QWidget* window, QPoint screenPoint, QWidget* clientArea) {
 }
 
 } // namespace ui
+
+#include "appearance.moc"

@@ -208,10 +208,6 @@ void SpinBar::focusInEvent(QFocusEvent* event) {
     emit focusReceived();
 }
 
-CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
-    setStyle(EditorStyle());
-}
-
 ItemLabel::ItemLabel(QWidget* parent) : QLabel(parent) {
     InstallAccessibleInterfaces();
     setCursor(Qt::PointingHandCursor);

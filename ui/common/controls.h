@@ -2,7 +2,6 @@
 
 // The few control kinds whose Qt defaults differ from what the editor's fields must do.
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -50,14 +49,6 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-};
-
-// A check box that shows only its box, drawn whole within the box's own small size (the
-// style's indicator is larger and would be cut off, see EditorStyle).
-class CheckBox : public QCheckBox {
-    Q_OBJECT
-public:
-    explicit CheckBox(QWidget* parent = nullptr);
 };
 
 // An inventory item caption that toggles on a click between owned (plain) and missing (struck

@@ -77,8 +77,11 @@ struct WithNameOnlyIcons {
 
 // The window's open-file dialog, made on its first Open and kept, as a child, until the window
 // goes. A new dialog for each Open, with its widgets, file system model and gatherer thread,
-// leaves the heap in pieces, and resident memory grows with every Open.
-class OpenDialog final : private WithNameOnlyIcons, public QFileDialog {
+// leaves the heap in pieces, and resident memory grows with every Open. (No Q_OBJECT: moc wants
+// QFileDialog as the first base, and it adds no signals, slots or texts of its own.)
+class OpenDialog final // clazy:exclude=missing-qobject-macro
+    : private WithNameOnlyIcons,
+      public QFileDialog {
 public:
     OpenDialog(QWidget* window, const QString& folder) : QFileDialog(window, QString(), folder) {
         setObjectName(QStringLiteral("CMDialog1"));

@@ -39,11 +39,10 @@ QWidget* Create(Kind kind, const QString& caption, QWidget* parent) {
         return new ComboBox(parent);
     case Kind::SpinBar:
         return new SpinBar(parent);
-    case Kind::CheckBox: {
-        auto* box = new CheckBox(parent);
-        box->setText(caption);
-        return box;
-    }
+    case Kind::CheckBox:
+        // Shows only its box, which EditorStyle (set below) draws whole within the box's own
+        // small size; the usual indicator is larger and would be cut off.
+        return new QCheckBox(caption, parent);
     case Kind::Button: {
         auto* button = new QPushButton(caption, parent);
         // Enter presses the button that has the focus, as Space does.

@@ -9,12 +9,17 @@ class QWidget;
 
 namespace ui {
 
+// Both are held by reference for a window's whole life: copying one would slice it.
 class UserMessages {
 public:
     virtual ~UserMessages() = default;
     // A modal box with one text, a single OK button, no icon and the title "ORVEDIT"; returns
     // when the user has dismissed it.
     virtual void show(QWidget* parent, const QString& text) = 0;
+
+protected:
+    UserMessages() = default;
+    Q_DISABLE_COPY_MOVE(UserMessages)
 };
 
 class FileChooser {
@@ -23,6 +28,10 @@ public:
     // The chosen path, or an empty text when the user cancelled. The dialog starts in `folder`.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& folder) = 0;
+
+protected:
+    FileChooser() = default;
+    Q_DISABLE_COPY_MOVE(FileChooser)
 };
 
 // The production implementations, QMessageBox and QFileDialog (filedialog.cpp).

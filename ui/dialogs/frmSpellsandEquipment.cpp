@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmSpellsandEquipment.h"
 
+#include "codec/character.h"
 #include "codec/tables.h"
 #include "ui/common/appearance.h"
 #include "ui/common/controls.h"
@@ -30,13 +31,16 @@ constexpr ControlRow kFrames[] = {
 
 // Slot rows of the Weapons and Armour frames: label, check box, drop-down; row k at Top 360 k.
 struct SlotFrame {
+    const codec::EquipmentKind* kind;
     const char* frame;
     const char* prefix; // "WS" or "AS"
     int firstLabel;     // Label1 for weapons, Label5 for armour
-    const char* kind;   // what assistive tools call a slot
+    const char* name;   // what assistive tools call a slot
 };
-constexpr std::array<SlotFrame, 2> kSlotFrames{
-    {{"Frame2", "WS", 1, "Weapon"}, {"Frame4", "AS", 5, "Armour"}}};
+constexpr std::array<SlotFrame, 2> kSlotFrames{{
+    {&codec::kWeapons, "Frame2", "WS", 1, "Weapon"},
+    {&codec::kArmour, "Frame4", "AS", 5, "Armour"},
+}};
 
 // Spell rows: the label of each level (they are not numbered in level order).
 constexpr std::array<int, codec::kSpellLevels> kSpellLabels{9, 10, 15, 14, 13, 12, 11, 16};
@@ -66,7 +70,7 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
             const int top = 360 * static_cast<int>(slot);
             const int label = group.firstLabel + static_cast<int>(slot) - 1;
             const QString name =
-                QStringLiteral("%1 slot %2").arg(QLatin1String(group.kind)).arg(slot);
+                QStringLiteral("%1 slot %2").arg(QLatin1String(group.name)).arg(slot);
             auto* caption = static_cast<QLabel*>(
                 form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
                           QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252));
@@ -79,11 +83,9 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                           1200, top, 2052, 288));
             item->setAccessibleName(name);
             caption->setBuddy(item);
-            const bool weapon = group.prefix == kSlotFrames[0].prefix;
-            equippedBoxes_[weapon ? codec::WeaponMark(slot) : codec::ArmourMark(slot)] = box;
-            dropDowns_[static_cast<std::size_t>(weapon ? codec::WeaponSlot(slot)
-                                                       : codec::ArmourSlot(slot)) -
-                       kFirstDropDown] = item;
+            equippedBoxes_[group.kind->markIndex(slot)] = box;
+            dropDowns_[static_cast<std::size_t>(group.kind->slotText(slot)) - kFirstDropDown] =
+                item;
         }
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
@@ -105,11 +107,10 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
     }
 
     // Lists are filled once, in the order of the drop-downs, and never again.
-    for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
-        dropDown(codec::WeaponSlot(slot))->fill(ui::TableEntries(codec::WeaponTable()));
-    }
-    for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
-        dropDown(codec::ArmourSlot(slot))->fill(ui::TableEntries(codec::ArmourTable()));
+    for (const codec::EquipmentKind& kind : codec::kEquipmentKinds) {
+        for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
+            dropDown(kind.slotText(slot))->fill(ui::TableEntries(kind.table()));
+        }
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
@@ -160,7 +161,6 @@ void frmSpellsandEquipment::resumeFields() {
     if (focusWidget() != this) {
         return;
     }
-    QWidget* field =
-        releasedFocus_ ? releasedFocus_.data() : form_.get(QStringLiteral("cmbWS1"));
+    QWidget* field = releasedFocus_ ? releasedFocus_.data() : form_.get(QStringLiteral("cmbWS1"));
     field->setFocus(Qt::OtherFocusReason);
 }

@@ -22,10 +22,10 @@ FieldChecks::FieldChecks(const EditorControls& controls, ui::UserMessages& messa
     : QObject(messageParent), messages_(messages), messageParent_(messageParent) {
     for (const CheckedNumber& checked : controls.numbers) {
         QLineEdit* field = checked.field;
-        const FieldLimit& limit = *checked.limit;
+        const FieldLimit* limit = checked.limit;
         ui::SpinBar* bar = checked.bar;
         connect(field, &QLineEdit::textChanged, this,
-                [this, field, &limit, bar] { checkNumber(field, limit, bar); });
+                [this, field, limit, bar] { checkNumber(field, *limit, bar); });
         if (bar) {
             connect(bar, &ui::SpinBar::numberChanged, this,
                     [field](int number) { showBarValue(field, number); });

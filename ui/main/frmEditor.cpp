@@ -12,9 +12,9 @@
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/dialogs/frmSure.h"
-#include "ui/main/panels.h"
 #include "ui/main/editorlayout.h"
 #include "ui/main/fieldchecks.h"
+#include "ui/main/panels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +71,7 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     form_.get<ui::ComboBox>(QStringLiteral("cmbCondition"))
         ->fill(ui::TableEntries(codec::ConditionTable()));
     ui::PlaceClientArea(this, ui::TwipsPoint(396, 1020), client);
-    checks_ = new FieldChecks(controls_, messages_, this);
+    new FieldChecks(controls_, messages_, this); // works through its connections; this owns it
     inventory_ = new InventoryPanel(controls_, this);
 
     sure_ = new frmSure(this);
@@ -124,14 +124,14 @@ void frmEditor::createMenus() {
     mnuView = bar->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     for (int index = 1; index <= kInventoryView; ++index) {
-        QAction* item = index == 5 ? mnuView->addSeparator()
+        QAction* item = index == kViewSeparator ? mnuView->addSeparator()
                         : index == kInventoryView
                             ? mnuView->addAction(QStringLiteral("&Inventory"))
                             : mnuView->addAction(QStringLiteral("Character &%1").arg(index));
         item->setObjectName(QStringLiteral("mnuViewCHR"));
         item->setProperty("index", index);
         mnuViewCHR.at(static_cast<std::size_t>(index)) = item;
-        if (index != 5) {
+        if (index != kViewSeparator) {
             item->setCheckable(true);
             connect(item, &QAction::triggered, this, [this, index] { mnuViewCHR_Click(index); });
         }
@@ -152,10 +152,8 @@ void frmEditor::mnuFile_Click() {
 }
 
 void frmEditor::mnuView_Click() {
-    for (int index = 1; index <= kInventoryView; ++index) {
-        if (index != 5) {
-            viewItem(index)->setEnabled(fileOpen());
-        }
+    for (int index : kViews) {
+        viewItem(index)->setEnabled(fileOpen());
     }
 }
 
@@ -265,7 +263,7 @@ void frmEditor::closeEvent(QCloseEvent* event) {
 // --- Document lifecycle ----------------------------------------------------------------------
 
 int frmEditor::markedView() const {
-    for (int index : {1, 2, 3, 4, kInventoryView}) {
+    for (int index : kViews) {
         if (viewItem(index)->isChecked()) {
             return index;
         }
@@ -274,7 +272,7 @@ int frmEditor::markedView() const {
 }
 
 void frmEditor::markView(int index) {
-    for (int item : {1, 2, 3, 4, kInventoryView}) {
+    for (int item : kViews) {
         viewItem(item)->setChecked(item == index);
     }
 }
@@ -289,9 +287,8 @@ void frmEditor::encodeShownView() {
 }
 
 void frmEditor::EncodeCharacter(int character) {
-    codec::CharacterFields fields = characterPanel().fields();
-    codec::EncodeCharacter(fields, document_.character(character));
-    characterPanel().setName(fields.name);
+    characterPanel().setName(
+        codec::EncodeCharacter(characterPanel().fields(), document_.character(character)));
 }
 
 void frmEditor::DecodeCharacter(int character) {
@@ -351,7 +348,7 @@ QString frmEditor::describe(const codec::IoResult& result, bool saving) const {
     using codec::IoError;
     const QString path = QFile::decodeName(QByteArray::fromStdString(result.path));
     const QString system = QString::fromStdString(std::generic_category().message(result.error));
-    const auto bytes = [this](long long count) {
+    const auto bytes = [](long long count) {
         return count == 1 ? tr("1 byte") : tr("%1 bytes").arg(count);
     };
     const QString least = bytes(static_cast<long long>(codec::kMinimumFileSize));

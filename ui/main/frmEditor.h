@@ -15,7 +15,6 @@
 #include <memory>
 
 class CharacterPanel;
-class FieldChecks;
 class InventoryPanel;
 class QAction;
 class QMenu;
@@ -30,7 +29,12 @@ class UserMessages;
 class frmEditor : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kInventoryView = 6;
+    // The View menu's indexed group: Character 1 to 4, a separator line, then Inventory. The
+    // views are the indices that show something.
+    static constexpr int kViewSeparator = codec::kCharacterCount + 1;
+    static constexpr int kInventoryView = kViewSeparator + 1;
+    static constexpr std::array<int, codec::kCharacterCount + 1> kViews{1, 2, 3, 4, kInventoryView};
+    static_assert(codec::kCharacterCount == 4, "kViews lists every character's view");
 
     explicit frmEditor(ui::UserMessages& messages, ui::FileChooser& files,
                        QWidget* parent = nullptr);
@@ -38,7 +42,7 @@ public:
 
     const QString& currentFileName() const { return CurrentFileName; }
     QWidget* control(const QString& name) const { return form_.widget(name); }
-    // The View menu's indexed group, 1 to 6 (5 is the separator).
+    // An item of the View menu's indexed group, 1 to kInventoryView (the separator included).
     QAction* viewItem(int index) const { return mnuViewCHR.at(static_cast<std::size_t>(index)); }
     // Created, hidden and with its lists filled, on first use: the first character shown or the
     // first press of its button. From then on it lives as long as this window.
@@ -99,13 +103,12 @@ private:
     frmSure* sure_;
     std::unique_ptr<CharacterPanel> character_;
     InventoryPanel* inventory_;
-    FieldChecks* checks_;
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuView = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuFileClose = nullptr;
-    std::array<QAction*, 7> mnuViewCHR{}; // indexed 1-6
+    std::array<QAction*, kInventoryView + 1> mnuViewCHR{}; // indexed 1 to kInventoryView
 
     codec::Savestate document_;
     codec::OpenedFile opened_; // which file CurrentFileName named when read, and what it held

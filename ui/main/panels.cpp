@@ -52,7 +52,8 @@ QWidget* CharacterPanel::control(CharacterText field) const {
 void CharacterPanel::show(const codec::CharacterFields& fields) const {
     auto setTexts = [&](CharacterText first, CharacterText last) {
         for (std::size_t i = Index(first); i <= Index(last); ++i) {
-            SetFieldText(control(static_cast<CharacterText>(i)), fields.text[i]);
+            const auto field = static_cast<CharacterText>(i);
+            SetFieldText(control(field), fields[field]);
         }
     };
     auto setMarks = [&](std::size_t first) {
@@ -71,10 +72,9 @@ void CharacterPanel::show(const codec::CharacterFields& fields) const {
 
 codec::CharacterFields CharacterPanel::fields() const {
     codec::CharacterFields fields;
-    for (std::size_t i = 0; i < codec::kCharacterTextCount; ++i) {
-        if (i != Index(CharacterText::Name)) {
-            fields.text[i] = FieldText(control(static_cast<CharacterText>(i)));
-        }
+    for (std::size_t i = Index(CharacterText::Class); i < codec::kCharacterTextCount; ++i) {
+        const auto field = static_cast<CharacterText>(i);
+        fields[field] = FieldText(control(field));
     }
     fields.name =
         qobject_cast<const QLineEdit*>(control(CharacterText::Name))->text().toStdU32String();

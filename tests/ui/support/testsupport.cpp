@@ -170,7 +170,7 @@ void Session::type(const char* name, const QString& keys) const {
 }
 
 int Session::markedView() const {
-    for (int index : {1, 2, 3, 4, frmEditor::kInventoryView}) {
+    for (int index : frmEditor::kViews) {
         if (editor.viewItem(index)->isChecked()) {
             return index;
         }
