@@ -1,16 +1,24 @@
 #include "testsupport.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 namespace codec::test {
 
 void ScratchDirTest::SetUp() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "orvedit-codec-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    // mkdtemp is POSIX only: a random name instead, taken only if nobody has it yet, and kept to
+    // its owner as mkdtemp keeps it.
+    std::random_device seed;
+    std::mt19937_64 rng(seed());
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+        const std::filesystem::path candidate = tmp / ("orvedit-codec-" + std::to_string(rng()));
+        if (std::filesystem::create_directory(candidate)) {
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all);
+            dir_ = candidate;
+        }
+    }
+    ASSERT_FALSE(dir_.empty()) << "no scratch folder in " << tmp;
 }
 
 void ScratchDirTest::TearDown() {

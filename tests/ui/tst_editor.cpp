@@ -206,6 +206,7 @@ private slots:
     void refusedOpenChangesNothing();
     void cancelledOpenKeepsTheOpenFile();
     void openingAnotherFileShowsTheMarkedCharacterFromIt();
+    void namesBeyondAsciiReachTheFileAndTheMessagesUnchanged();
 
     void aboutIsModalAndChangesNothing();
     void aboutBlocksInputToTheOtherWindows();
@@ -263,6 +264,26 @@ void EditorTest::saveRightAfterOpenChangesNoByte() {
     QVERIFY(s.save());
     QCOMPARE(s.file(), s.original);
     QVERIFY(s.messages.shown.isEmpty());
+}
+
+void EditorTest::namesBeyondAsciiReachTheFileAndTheMessagesUnchanged() {
+    // Letters beyond Latin-1 as well, which no Windows ANSI code page holds.
+    const QString name = QStringLiteral("Spielstand Ärger 冒険.sav");
+    Session s;
+    const QString other = uitest::WriteFile(s.dir, name, s.original);
+    QVERIFY(s.open(other));
+    QCOMPARE(s.editor.currentFileName(), other);
+    QVERIFY(s.view(2));
+    s.type("txtStrength", QStringLiteral("13"));
+    QVERIFY(s.save());
+    QCOMPARE(uitest::ReadFile(other).at(Savestate::record(2) + 16), char(13));
+    QVERIFY(s.messages.shown.isEmpty());
+
+    const QString shortName = QStringLiteral("kurz Ä冒.sav");
+    QVERIFY(s.open(uitest::WriteFile(s.dir, shortName, QByteArray(1007, 'x'))));
+    const QStringList shown = s.messages.take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(shortName), qPrintable(shown.first()));
 }
 
 void EditorTest::editedStrengthOfCharacterTwoLandsAtItsOffset() {

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
@@ -36,8 +35,10 @@ namespace {
 const char* const kOpenTitle = "Choose a ORV savestate to edit.";
 const char* const kOpenFilter = "Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*";
 
-std::string NativePath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+// The codec takes paths in UTF-8, as Linux and macOS store names. QFile::encodeName is the same
+// there, but on Windows it gives the ANSI code page, which holds few of the names a user has.
+std::string CodecPath(const QString& path) {
+    return path.toStdString();
 }
 
 } // namespace
@@ -162,7 +163,7 @@ void frmEditor::mnuFileOpen_Click() {
     const QString chosen = files_.openFileName(
         this, QString::fromLatin1(kOpenTitle), ui::QtFileFilter(QString::fromLatin1(kOpenFilter)),
         lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
-    OpenCancelled = codec::CheckFileName(NativePath(chosen));
+    OpenCancelled = codec::CheckFileName(CodecPath(chosen));
     // A cancelled dialog leaves the open file open.
     if (OpenCancelled == 1) {
         return;
@@ -170,7 +171,7 @@ void frmEditor::mnuFileOpen_Click() {
     // Everything is read before anything changes, so a refused file leaves the editor as it was.
     codec::Savestate read;
     codec::OpenedFile opened;
-    if (const codec::IoResult result = codec::ReadSavestate(NativePath(chosen), read, opened);
+    if (const codec::IoResult result = codec::ReadSavestate(CodecPath(chosen), read, opened);
         !result) {
         messages_.show(this, describe(result, false));
         return;
@@ -337,7 +338,7 @@ void frmEditor::EncodeInventory() {
 
 bool frmEditor::saveDocument() {
     const codec::IoResult result =
-        codec::WriteSavestate(NativePath(CurrentFileName), document_, opened_, saveSeam_);
+        codec::WriteSavestate(CodecPath(CurrentFileName), document_, opened_, saveSeam_);
     if (!result) {
         messages_.show(this, describe(result, true));
     }
@@ -346,7 +347,7 @@ bool frmEditor::saveDocument() {
 
 QString frmEditor::describe(const codec::IoResult& result, bool saving) const {
     using codec::IoError;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(result.path));
+    const QString path = QString::fromStdString(result.path);
     const QString system = QString::fromStdString(std::generic_category().message(result.error));
     const auto bytes = [](long long count) {
         return count == 1 ? tr("1 byte") : tr("%1 bytes").arg(count);
