@@ -63,8 +63,34 @@ protected:
 
     static std::vector<Range> Ranges() { return FieldRanges(); }
 
+    // A document that differs from `file` in every byte of every range, so that a save writes
+    // each run of touching ranges.
+    Savestate Differing(const std::string& path) {
+        Bytes bytes = ReadFile(path);
+        for (auto& b : bytes) {
+            b = static_cast<std::uint8_t>(b ^ (1 + rng() % 255));
+        }
+        return DocumentFrom(bytes);
+    }
+
     std::mt19937 rng{1008};
 };
+
+// The runs of ranges that touch one another, in file order: one write each.
+std::vector<Range> Runs() {
+    std::vector<Range> ranges = FieldRanges();
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Range& a, const Range& b) { return a.offset < b.offset; });
+    std::vector<Range> runs;
+    for (const Range& range : ranges) {
+        if (!runs.empty() && runs.back().offset + runs.back().width == range.offset) {
+            runs.back().width += range.width;
+        } else {
+            runs.push_back(range);
+        }
+    }
+    return runs;
+}
 
 TEST_F(SavestateFileTest, ReadsEveryBufferFromItsOffsetAndLeavesTheFileAlone) {
     const std::string path = MakeFile("exact.sav", 1008);
@@ -135,9 +161,9 @@ TEST_F(SavestateFileTest, ReadRefusesWhatIsNoSavestate) {
         {"500 bytes", [&] { return MakeFile("short.sav", 500); }, IoError::TooShort, 0, 500},
         {"1007 bytes", [&] { return MakeFile("almost.sav", 1007); }, IoError::TooShort, 0, 1007},
         {"empty file", [&] { return MakeFile("empty.sav", 0); }, IoError::TooShort, 0, 0},
-        // The system reports 0 bytes for it, yet it can be read: it is not called empty.
-        {"size not reported", [] { return std::string("/proc/self/maps"); },
-         IoError::SizeNotReported, 0, 0},
+        // Whatever its size, a file of the kernel is never taken for a savestate.
+        {"kernel file", [] { return std::string("/proc/self/maps"); }, IoError::SystemFile},
+        {"not UTF-8", [&] { return MakeFile("caf\xE9.sav", 1008); }, IoError::NameNotText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -378,12 +404,14 @@ TEST_F(SavestateFileTest, StepsOfASaveRunInOrderThroughTheSeam) {
     const std::string path = MakeFile("steps.sav", 1008);
     OpenedFile opened = Opened(path);
     const Bytes before = ReadFile(path);
-    const Savestate document = DocumentFrom(RandomBytes(1008, rng));
+    const Savestate document = Differing(path);
     Faults faults;
     const std::size_t descriptors = OpenDescriptors();
     ASSERT_TRUE(WriteSavestate(path, document, opened, faults.Seam()));
     EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor outlived the save";
-    std::vector<char> expected(76, 'w');
+    // Every range changed: one write for each run of ranges that touch one another.
+    ASSERT_EQ(Runs().size(), 26u);
+    std::vector<char> expected(Runs().size(), 'w');
     expected.push_back('s');
     expected.push_back('c');
     EXPECT_EQ(faults.steps, expected);
@@ -414,15 +442,15 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
          IoError::WriteFailed, EIO, true, none},
         {"middle write fails",
          [](const std::string&, Faults& f) {
-             f.failWrite = 38;
+             f.failWrite = 13;
              f.writeError = ENOSPC;
          },
          IoError::WriteFailed, ENOSPC, true, none},
-        {"last write fails", [](const std::string&, Faults& f) { f.failWrite = 75; },
+        {"last write fails", [](const std::string&, Faults& f) { f.failWrite = 25; },
          IoError::WriteFailed, EIO, true, none},
-        {"a range lands in part, then fails",
+        {"a run lands in part, then fails",
          [](const std::string&, Faults& f) {
-             f.failWrite = 70; // character 4's spells, 32 bytes
+             f.failWrite = 25; // character 4's spells and magic points, 48 bytes
              f.partBefore = 5;
          },
          IoError::WriteFailed, EIO, true, none},
@@ -474,7 +502,7 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
         const std::string path = MakeFile("fault" + std::to_string(number++) + ".sav", 1200);
         OpenedFile opened = Opened(path);
         const OpenedFile asRead = opened;
-        const Savestate document = DocumentFrom(RandomBytes(1008, rng));
+        const Savestate document = Differing(path);
         Faults faults;
         c.fault(path, faults);
         const Bytes before = ReadFile(path);
@@ -547,9 +575,9 @@ TEST_F(SavestateFileTest, AFailedRestoreIsReportedAndTheRetryStillWorks) {
     const std::string path = MakeFile("stuck.sav", 1008);
     OpenedFile opened = Opened(path);
     const Bytes before = ReadFile(path);
-    const Savestate document = DocumentFrom(RandomBytes(1008, rng));
+    const Savestate document = Differing(path);
     Faults faults;
-    faults.failWrite = 50;
+    faults.failWrite = 13;
     faults.writesStayFailed = true;
 
     const IoResult result = WriteSavestate(path, document, opened, faults.Seam());
@@ -557,10 +585,10 @@ TEST_F(SavestateFileTest, AFailedRestoreIsReportedAndTheRetryStillWorks) {
     EXPECT_FALSE(result.restored);
     const Bytes after = ReadFile(path);
     const Bytes wanted = Overlaid(before, document);
-    const std::vector<Range> ranges = Ranges();
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        for (std::size_t k = ranges[i].offset; k < ranges[i].offset + ranges[i].width; ++k) {
-            ASSERT_EQ(after[k], i < 50 ? wanted[k] : before[k]) << k;
+    const std::vector<Range> runs = Runs();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (std::size_t k = runs[i].offset; k < runs[i].offset + runs[i].width; ++k) {
+            ASSERT_EQ(after[k], i < 13 ? wanted[k] : before[k]) << k;
         }
     }
     EXPECT_EQ(opened.held, DocumentFrom(after));

@@ -114,20 +114,22 @@ void FaultsTest::saveFaultKeepsEveryEdit_data() {
     QTest::addColumn<bool>("reopen");      // the file must be opened again before the retry
 
     const QString asBefore = QStringLiteral(" Nothing was saved: the file is as it was before.");
-    // Write order: 28 inventory ranges, then twelve per character. The first range fails; the
-    // failure comes after character 1's statistics (the strength edit) but before its spells
-    // and before character 2; only the last of the 76 ranges fails.
+    // Only what changed is written, in file order: character 1's statistics, character 2's,
+    // then character 1's and character 2's magic records (spells with their filler bytes, and
+    // the magic points next to them), four writes. The first fails; the failure comes after
+    // character 1's statistics (the strength edit) but before character 2's; only the last of
+    // the four fails.
     QTest::newRow("first-write")
         << "write" << 0
         << QStringLiteral("The file \"%1\" could not be written: Input/output error.") + asBefore
         << false;
     QTest::newRow("middle-write")
-        << "write" << 34
+        << "write" << 1
         << QStringLiteral("The file \"%1\" could not be written: No space left on device.") +
                asBefore
         << false;
     QTest::newRow("last-write")
-        << "write" << 75
+        << "write" << 3
         << QStringLiteral("The file \"%1\" could not be written: Input/output error.") + asBefore
         << false;
     QTest::newRow("fsync")
@@ -193,7 +195,7 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
     Faults faults;
     if (fault == QLatin1String("write")) {
         faults.failWrite = failingWrite;
-        faults.writeError = failingWrite == 34 ? ENOSPC : EIO;
+        faults.writeError = failingWrite == 1 ? ENOSPC : EIO;
     } else if (fault == QLatin1String("fsync")) {
         faults.failSync = true;
     } else if (fault == QLatin1String("close")) {
