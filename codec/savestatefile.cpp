@@ -198,6 +198,16 @@ public:
         if (now.size < (restoring ? run.end() : kMinimumFileSize)) {
             return SizeFailure(IoError::CutShort, path_, now.size);
         }
+        // Another program's bytes in a range still to be written are not written over.
+        if (!restoring) {
+            Image current{};
+            std::size_t got = 0;
+            const auto slot = std::span(current).subspan(run.offset, run.width);
+            if (file_.readAt(run.offset, slot, got) != 0 || got != run.width ||
+                !SameRange(current, model_, run)) {
+                return Failure(IoError::ChangedWhileSaving, path_);
+            }
+        }
         const WriteStep real = [this](std::span<const std::uint8_t> part, std::size_t at) -> long {
             std::size_t taken = 0;
             if (const int error = file_.writeAt(at, part, taken)) {
@@ -421,10 +431,10 @@ IoResult WriteSavestate(const std::string& path, const Savestate& document, Open
             outcome = Failure(IoError::SyncFailed, path, error);
         }
     }
-    bool putBack = !outcome;
+    // Someone else's bytes may be in the file now: nothing is put back over them.
+    bool putBack = !outcome && outcome.kind != IoError::ChangedWhileSaving;
     if (outcome) {
         if (auto failure = pass.verify(info.size)) {
-            // Someone else's bytes may be in the file now: nothing is put back over them.
             outcome = *failure;
         }
     }
@@ -440,14 +450,10 @@ IoResult WriteSavestate(const std::string& path, const Savestate& document, Open
         outcome.restored = pass.restore(before);
     }
     opened.held = DocumentOf(pass.model());
-    if (outcome) {
-        opened.mixed = false;
-    } else if (!outcome.restored && pass.model() != before) {
-        opened.mixed = true;
-    } else if (outcome.kind == IoError::NoLongerThere ||
-               outcome.kind == IoError::ChangedWhileSaving) {
-        opened.mixed = true;
-    }
+    // Whether the file is still as it was opened or last saved, for the next save's message.
+    const bool othersBytes =
+        outcome.kind == IoError::NoLongerThere || outcome.kind == IoError::ChangedWhileSaving;
+    opened.mixed = !outcome && (opened.mixed || othersBytes || pass.model() != before);
     return outcome;
 }
 
