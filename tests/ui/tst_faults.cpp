@@ -105,6 +105,7 @@ private slots:
     void saveFaultKeepsEveryEdit();
     void aChangeOutsideTheFieldsIsKept();
     void exitYesWithAChangedFileDoesNotEnd();
+    void openRefusesNamesAndFilesThatAreNoSavestate();
 };
 
 void FaultsTest::saveFaultKeepsEveryEdit_data() {
@@ -328,6 +329,42 @@ void FaultsTest::exitYesWithAChangedFileDoesNotEnd() {
     QVERIFY(prompt->isVisible());
     QCOMPARE(s.file(), changed);
     QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("7"));
+}
+
+// A name whose bytes are not text comes from the dialog with a replacement character; the file
+// whose name is that character's own bytes is not opened in its place. A kernel file and a
+// device are refused with their own message, and the open file stays open.
+void FaultsTest::openRefusesNamesAndFilesThatAreNoSavestate() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtStrength", QStringLiteral("42"));
+    const QByteArray stored = QFile::encodeName(s.dir.path()) + "/caf\xE9.sav";
+    const QString shown = QFile::decodeName(stored);
+    QVERIFY(shown.contains(QChar::ReplacementCharacter));
+    uitest::WriteFile(s.dir, QStringLiteral("caf\uFFFD.sav"), OtherParty());
+
+    const QString notText =
+        QStringLiteral("The name \"%1\" is not stored as valid text, so it cannot be passed on "
+                       "exactly and the file was not opened. Rename it and try again.");
+    const QString kernel =
+        QStringLiteral("\"%1\" is a file of the operating system's kernel, not a savestate file, "
+                       "so it was not opened.");
+    const QString device =
+        QStringLiteral("\"%1\" is not a regular file, so it cannot be a savestate.");
+    const std::pair<QString, QString> cases[] = {
+        {shown, notText},
+        {QStringLiteral("/proc/self/status"), kernel},
+        {QStringLiteral("/dev/zero"), device},
+    };
+    for (const auto& [path, message] : cases) {
+        QVERIFY(s.open(path));
+        QCOMPARE(s.messages.take(), QStringList{message.arg(path)});
+        QCOMPARE(s.editor.currentFileName(), s.path);
+        QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("42"));
+    }
+    QVERIFY(s.save());
+    QCOMPARE(s.messages.take(), QStringList());
 }
 
 QTEST_MAIN(FaultsTest)
