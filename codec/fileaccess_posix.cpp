@@ -4,10 +4,11 @@
 
 #include "codec/fileaccess.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <linux/magic.h>
-#include <string>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <thread>
@@ -93,9 +94,10 @@ int PlatformFile::open(bool forWriting) {
         return EBADF;
     }
     // The magic link reopens the inode this handle holds, whatever the path names by now.
-    const std::string self = "/proc/self/fd/" + std::to_string(Fd(handle_));
+    std::array<char, 32> self{};
+    std::snprintf(self.data(), self.size(), "/proc/self/fd/%d", Fd(handle_));
     const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
-    const int fd = RetryInterrupted([&] { return ::open(self.c_str(), flags); });
+    const int fd = RetryInterrupted([&] { return ::open(self.data(), flags); });
     if (fd < 0) {
         return errno;
     }
