@@ -586,6 +586,7 @@ TEST_F(SavestateFileTest, AFailedRestoreIsReportedAndTheRetryStillWorks) {
     const IoResult result = WriteSavestate(path, document, opened, faults.Seam());
     EXPECT_EQ(result.kind, IoError::WriteFailed);
     EXPECT_FALSE(result.restored);
+    EXPECT_FALSE(result.earlierFailure);
     const Bytes after = ReadFile(path);
     const Bytes wanted = Overlaid(before, document);
     const std::vector<Range> runs = Runs();
@@ -595,9 +596,28 @@ TEST_F(SavestateFileTest, AFailedRestoreIsReportedAndTheRetryStillWorks) {
         }
     }
     EXPECT_EQ(opened.held, DocumentFrom(after));
+    EXPECT_TRUE(opened.mixed);
+
+    // A later failure that puts back what it wrote leaves the file as the earlier one left it,
+    // not as it was opened, and says so.
+    Faults once;
+    once.failWrite = 0;
+    const IoResult second = WriteSavestate(path, document, opened, once.Seam());
+    EXPECT_EQ(second.kind, IoError::WriteFailed);
+    EXPECT_TRUE(second.restored);
+    EXPECT_TRUE(second.earlierFailure);
+    EXPECT_EQ(ReadFile(path), after);
 
     ASSERT_TRUE(WriteSavestate(path, document, opened));
     EXPECT_EQ(ReadFile(path), wanted);
+    EXPECT_FALSE(opened.mixed);
+    Savestate again = document;
+    again.character(1)[CharacterBuffer::LevelCode][0] ^= 1;
+    once = Faults{};
+    once.failWrite = 0;
+    const IoResult third = WriteSavestate(path, again, opened, once.Seam());
+    EXPECT_TRUE(third.restored);
+    EXPECT_FALSE(third.earlierFailure);
 }
 
 TEST_F(SavestateFileTest, ShortAndInterruptedWritesAreCarriedOn) {
@@ -988,39 +1008,6 @@ TEST(KernelFiles, AreRefusedWithoutBeingOpened) {
         EXPECT_EQ(WriteSavestate(c.path, document, opened).kind, c.kind);
     }
     EXPECT_GE(tried, 3);
-}
-
-// After a failed save that could not put the file back, a later failed save that does put back
-// what it wrote says the file is as the earlier failure left it, not as it was opened.
-TEST_F(SavestateFileTest, AsBeforeMeansAsOpenedOrLastSaved) {
-    const std::string path = MakeFile("mixed.sav", 1008);
-    OpenedFile opened = Opened(path);
-    const Savestate document = Differing(path);
-    Faults stuck;
-    stuck.failWrite = 5;
-    stuck.writesStayFailed = true;
-    const IoResult first = WriteSavestate(path, document, opened, stuck.Seam());
-    ASSERT_EQ(first.kind, IoError::WriteFailed);
-    ASSERT_FALSE(first.restored);
-    EXPECT_FALSE(first.earlierFailure);
-    EXPECT_TRUE(opened.mixed);
-
-    Faults once;
-    once.failWrite = 0;
-    const IoResult second = WriteSavestate(path, document, opened, once.Seam());
-    ASSERT_EQ(second.kind, IoError::WriteFailed);
-    EXPECT_TRUE(second.restored);
-    EXPECT_TRUE(second.earlierFailure);
-
-    ASSERT_TRUE(WriteSavestate(path, document, opened));
-    EXPECT_FALSE(opened.mixed);
-    once.failWrite = 0;
-    once.writes = 0;
-    Savestate again = document;
-    again.character(1)[CharacterBuffer::LevelCode][0] ^= 1;
-    const IoResult third = WriteSavestate(path, again, opened, once.Seam());
-    EXPECT_TRUE(third.restored);
-    EXPECT_FALSE(third.earlierFailure);
 }
 
 } // namespace
