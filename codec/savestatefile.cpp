@@ -3,15 +3,124 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace codec {
 
 namespace {
+
+// The first 1008 bytes of a file, of which the 76 ranges are the part that counts.
+using Image = std::array<std::uint8_t, kMinimumFileSize>;
+
+struct Stretch {
+    std::size_t offset;
+    std::size_t width;
+    std::size_t end() const { return offset + width; }
+};
+
+// The 76 ranges in file order.
+const std::vector<Stretch>& RangesInFileOrder() {
+    static const std::vector<Stretch> ranges = [] {
+        std::vector<Stretch> all;
+        const Savestate layout;
+        ForEachBuffer(layout, [&](std::size_t offset, std::span<const std::uint8_t> bytes) {
+            all.push_back({offset, bytes.size()});
+        });
+        std::sort(all.begin(), all.end(),
+                  [](const Stretch& a, const Stretch& b) { return a.offset < b.offset; });
+        return all;
+    }();
+    return ranges;
+}
+
+// From the first range's first byte to the last range's last: what a save locks.
+Stretch Spanned() {
+    const auto& ranges = RangesInFileOrder();
+    return {ranges.front().offset, ranges.back().end() - ranges.front().offset};
+}
+
+Image ImageOf(const Savestate& document) {
+    Image image{};
+    ForEachBuffer(document, [&](std::size_t offset, std::span<const std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
+    });
+    return image;
+}
+
+Savestate DocumentOf(const Image& image) {
+    Savestate document;
+    ForEachBuffer(document, [&](std::size_t offset, std::span<std::uint8_t> bytes) {
+        std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(),
+                    bytes.begin());
+    });
+    return document;
+}
+
+bool SameRange(const Image& a, const Image& b, const Stretch& range) {
+    const auto from = static_cast<std::ptrdiff_t>(range.offset);
+    const auto to = static_cast<std::ptrdiff_t>(range.end());
+    return std::equal(a.begin() + from, a.begin() + to, b.begin() + from);
+}
+
+// The ranges whose bytes differ between `have` and `want`, ranges that touch one another
+// joined into one stretch: what a save writes, one write each.
+std::vector<Stretch> ChangedRuns(const Image& have, const Image& want) {
+    std::vector<Stretch> runs;
+    bool extendable = false;
+    for (const Stretch& range : RangesInFileOrder()) {
+        if (SameRange(have, want, range)) {
+            extendable = false;
+            continue;
+        }
+        if (extendable && runs.back().end() == range.offset) {
+            runs.back().width += range.width;
+        } else {
+            runs.push_back(range);
+        }
+        extendable = true;
+    }
+    return runs;
+}
+
+bool SameRanges(const Image& a, const Image& b) {
+    const auto& ranges = RangesInFileOrder();
+    return std::all_of(ranges.begin(), ranges.end(),
+                       [&](const Stretch& range) { return SameRange(a, b, range); });
+}
+
+// Well-formed UTF-8 without NUL: what the window hands over for every name it can pass on
+// unchanged, and what another platform's layer can turn into its own form of the name.
+bool IsUtf8Name(const std::string& path) {
+    std::size_t i = 0;
+    while (i < path.size()) {
+        const auto lead = static_cast<unsigned char>(path[i]);
+        const std::size_t length = lead == 0           ? 0
+                                   : lead < 0x80       ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
+        if (length == 0 || i + length > path.size()) {
+            return false;
+        }
+        std::uint32_t code = length == 1 ? lead : lead & (0x7FU >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(path[i + k]);
+            if ((next & 0xC0U) != 0x80U) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3FU);
+        }
+        constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
 
 IoResult Failure(IoError kind, const std::string& path, int error = 0) {
     IoResult result;
@@ -21,149 +130,110 @@ IoResult Failure(IoError kind, const std::string& path, int error = 0) {
     return result;
 }
 
-IoResult SizeFailure(IoError kind, const std::string& path, long long size) {
+IoResult SizeFailure(IoError kind, const std::string& path, std::uint64_t size) {
     IoResult result = Failure(kind, path);
-    result.size = size;
+    result.size = static_cast<long long>(size);
     return result;
 }
 
-FileIdentity IdentityOf(const struct stat& info) {
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
-bool Writable(const struct stat& info) {
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
-// Owns the descriptor of one pass over the file, so every early return closes it. For a save
-// it can keep a duplicate across the close: close(2) releases the descriptor even when it
-// fails, and the duplicate is what the earlier bytes are then written back through. A
-// duplicate is not another open of the file.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        for (const int fd : {fd_, spare_}) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
+std::optional<IoResult> CheckName(const std::string& path) {
+    if (path.empty()) {
+        return Failure(IoError::NoPath, path);
     }
-
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-
-    void keepSpare() {
-        if (spare_ < 0 && fd_ >= 0) {
-            spare_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-        }
-    }
-    // 0, or -1 with errno set. Not retried on EINTR: Linux has released the descriptor by then,
-    // and a second close could hit one reused by someone else. Afterwards the spare, if any,
-    // takes the descriptor's place, until it is needed or this object goes.
-    int close() {
-        const int fd = fd_;
-        fd_ = spare_;
-        spare_ = -1;
-        if (fd < 0) {
-            errno = EBADF;
-            return -1;
-        }
-        return ::close(fd);
-    }
-
-private:
-    int fd_;
-    int spare_ = -1;
-};
-
-// O_NONBLOCK so that a path naming a FIFO is refused by the fstat check instead of hanging in
-// open(2); for a regular file it changes nothing.
-Descriptor Open(const std::string& path, int access) {
-    const int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags);
-    } while (fd < 0 && errno == EINTR);
-    return Descriptor(fd);
-}
-
-IoResult OpenFailure(const std::string& path, int error) {
-    if (error == ENOENT || error == ENOTDIR) {
-        return Failure(IoError::Missing, path);
-    }
-    if (error == EISDIR) {
-        return Failure(IoError::Folder, path);
-    }
-    return Failure(IoError::OpenFailed, path, error);
-}
-
-// The opened file must be a regular file.
-std::optional<IoResult> CheckRegular(const struct stat& info, const std::string& path) {
-    if (S_ISDIR(info.st_mode)) {
-        return Failure(IoError::Folder, path);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return Failure(IoError::NotRegular, path);
+    if (!IsUtf8Name(path)) {
+        return Failure(IoError::NameNotText, path);
     }
     return std::nullopt;
 }
 
-// The 76 ranges of a document, in write order, as spans into it.
-template <typename Byte, typename Document>
-std::vector<std::span<Byte>> RangesOf(Document& document) {
-    std::vector<std::span<Byte>> ranges;
-    ForEachBuffer(document, [&](std::size_t, std::span<Byte> bytes) { ranges.push_back(bytes); });
-    return ranges;
+// Looks at what the path names, opening nothing for reading or writing; only a regular file
+// outside the kernel's file systems passes.
+std::optional<IoResult> Inspect(const std::string& path, PlatformFile& file, FileStatus& info) {
+    if (const int error = PlatformFile::Inspect(path, file)) {
+        if (error == ENOENT || error == ENOTDIR) {
+            return Failure(IoError::Missing, path);
+        }
+        return Failure(IoError::OpenFailed, path, error);
+    }
+    if (const int error = file.status(info)) {
+        return Failure(IoError::ExamineFailed, path, error);
+    }
+    switch (info.kind) {
+    case FileKind::Regular:
+        return std::nullopt;
+    case FileKind::Folder:
+        return Failure(IoError::Folder, path);
+    case FileKind::Special:
+        return Failure(IoError::NotRegular, path);
+    case FileKind::System:
+        return Failure(IoError::SystemFile, path);
+    }
+    return Failure(IoError::NotRegular, path);
 }
 
-std::vector<std::size_t> Offsets() {
-    std::vector<std::size_t> offsets;
-    const Savestate layout;
-    ForEachBuffer(layout, [&](std::size_t offset, std::span<const std::uint8_t>) {
-        offsets.push_back(offset);
-    });
-    return offsets;
+// Reads the first 1008 bytes; `got` tells how many there were.
+std::optional<IoResult> ReadImage(const PlatformFile& file, const std::string& path, Image& into,
+                                  std::size_t& got) {
+    if (const int error = file.readAt(0, into, got)) {
+        return Failure(IoError::ReadFailed, path, error);
+    }
+    return std::nullopt;
 }
 
-// One save's view of the open file: every step goes through the seam, and `model` follows
-// what the ranges hold from what the system reports, byte for byte.
+// One save's view of the open file: every step goes through the seam, and `model` follows what
+// the first 1008 bytes hold from what the system reports, byte for byte.
 class SavePass {
 public:
-    SavePass(Descriptor& file, const SaveSeam& seam, const Savestate& model)
-        : file_(file), seam_(seam), model_(model), modelRanges_(RangesOf<std::uint8_t>(model_)) {}
-    // modelRanges_ points into model_.
-    SavePass(const SavePass&) = delete;
-    SavePass& operator=(const SavePass&) = delete;
+    SavePass(PlatformFile& file, const SaveSeam& seam, const Image& model, std::string path)
+        : file_(file), seam_(seam), model_(model), path_(std::move(path)) {}
 
-    // Writes all of range `index`, going on after short writes and interruptions. Nothing, or
-    // why it could not: the errno, 0 when the system took no bytes without saying why.
-    std::optional<int> write(std::size_t index, std::span<const std::uint8_t> bytes) {
-        const WriteStep real = [this](std::span<const std::uint8_t> part, std::size_t at) {
-            return static_cast<long>(
-                ::pwrite(file_.get(), part.data(), part.size(), static_cast<off_t>(at)));
+    // Writes `run` of `from`, going on after short writes and interruptions. When saving, the
+    // file must still be a savestate's length; when putting bytes back, long enough to hold
+    // the run. Either way nothing makes it longer.
+    std::optional<IoResult> write(const Stretch& run, const Image& from, bool restoring) {
+        FileStatus now;
+        if (const int error = file_.status(now)) {
+            return Failure(IoError::ExamineFailed, path_, error);
+        }
+        if (now.size < (restoring ? run.end() : kMinimumFileSize)) {
+            return SizeFailure(IoError::CutShort, path_, now.size);
+        }
+        // Another program's bytes in a range still to be written are not written over.
+        if (!restoring) {
+            Image current{};
+            std::size_t got = 0;
+            const auto slot = std::span(current).subspan(run.offset, run.width);
+            if (file_.readAt(run.offset, slot, got) != 0 || got != run.width ||
+                !SameRange(current, model_, run)) {
+                return Failure(IoError::ChangedWhileSaving, path_);
+            }
+        }
+        const WriteStep real = [this](std::span<const std::uint8_t> part, std::size_t at) -> long {
+            std::size_t taken = 0;
+            if (const int error = file_.writeAt(at, part, taken)) {
+                errno = error;
+                return -1;
+            }
+            return static_cast<long>(taken);
         };
-        const std::size_t offset = kOffsets[index];
+        const auto bytes = std::span(from).subspan(run.offset, run.width);
         std::size_t done = 0;
         while (done < bytes.size()) {
-            errno = 0;
             const std::span<const std::uint8_t> rest = bytes.subspan(done);
-            const long written =
-                seam_.write ? seam_.write(rest, offset + done, real) : real(rest, offset + done);
+            const std::size_t at = run.offset + done;
+            const long written = RetryInterrupted([&] {
+                errno = 0;
+                return seam_.write ? seam_.write(rest, at, real) : real(rest, at);
+            });
             if (written < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errno != 0 ? errno : EIO;
+                return Failure(IoError::WriteFailed, path_, errno != 0 ? errno : EIO);
             }
             // Took nothing, or claimed more than it was given.
             if (written == 0 || static_cast<std::size_t>(written) > rest.size()) {
-                return 0;
+                return Failure(IoError::WriteFailed, path_, 0);
             }
             const auto count = static_cast<std::size_t>(written);
-            std::copy_n(rest.begin(), count, modelRanges_[index].subspan(done).begin());
+            std::copy_n(rest.begin(), count, model_.begin() + static_cast<std::ptrdiff_t>(at));
             done += count;
         }
         return std::nullopt;
@@ -171,41 +241,65 @@ public:
 
     // 0, or the errno of the failed sync.
     int sync() {
-        const FileStep real = [this] {
-            int synced;
-            do {
-                synced = ::fsync(file_.get());
-            } while (synced != 0 && errno == EINTR);
-            return synced;
-        };
+        const FileStep real = [this] { return Status(file_.flush()); };
         return Result(seam_.sync ? seam_.sync(real) : real());
     }
 
-    // 0, or the errno of the failed close.
+    // 0, or the errno of the failed close. The spare, if any, then takes the handle's place,
+    // to put bytes back through.
     int close() {
-        const FileStep real = [this] { return file_.close(); };
+        const FileStep real = [this] {
+            const int error = file_.close();
+            file_ = std::move(spare_);
+            return Status(error);
+        };
         return Result(seam_.close ? seam_.close(real) : real());
     }
 
-    // Writes `earlier` back into every range that no longer holds it, syncs and closes. true when
-    // each of those steps succeeded.
-    bool restore(const Savestate& earlier) {
-        const auto ranges = RangesOf<const std::uint8_t>(earlier);
+    // close(2) releases the descriptor even when it fails; the duplicate is what the earlier
+    // bytes are then written back through. A duplicate is not another open of the file.
+    void keepSpare() { file_.duplicate(spare_); }
+
+    // Writes `earlier` back into every range that no longer holds it, syncs and closes. true
+    // when each of those steps succeeded and every range holds its earlier bytes.
+    bool restore(const Image& earlier) {
         bool ok = true;
-        for (std::size_t i = 0; i < ranges.size(); ++i) {
-            if (!std::equal(ranges[i].begin(), ranges[i].end(), modelRanges_[i].begin())) {
-                ok = !write(i, ranges[i]) && ok;
-            }
+        for (const Stretch& run : ChangedRuns(model_, earlier)) {
+            ok = !write(run, earlier, true) && ok;
         }
         ok = sync() == 0 && ok;
         return close() == 0 && ok;
     }
 
-    const Savestate& model() const { return model_; }
+    // After the sync: the path still names the file written, it has a name at all, its size
+    // is `size`, and its ranges hold what was written. Nothing, or what is known instead.
+    std::optional<IoResult> verify(std::uint64_t size) const {
+        FileStatus written;
+        if (const int error = file_.status(written)) {
+            return Failure(IoError::ExamineFailed, path_, error);
+        }
+        PlatformFile named;
+        FileStatus there;
+        if (written.links == 0 || PlatformFile::Inspect(path_, named) != 0 ||
+            named.status(there) != 0 || there.identity != written.identity) {
+            return Failure(IoError::NoLongerThere, path_);
+        }
+        Image now{};
+        std::size_t got = 0;
+        if (written.size != size || file_.readAt(0, now, got) != 0 || got != now.size() ||
+            !SameRanges(now, model_)) {
+            return Failure(IoError::ChangedWhileSaving, path_);
+        }
+        return std::nullopt;
+    }
 
-    static inline const std::vector<std::size_t> kOffsets = Offsets();
+    const Image& model() const { return model_; }
 
 private:
+    static int Status(int error) {
+        errno = error;
+        return error == 0 ? 0 : -1;
+    }
     static int Result(int status) {
         if (status == 0) {
             return 0;
@@ -213,52 +307,12 @@ private:
         return errno != 0 ? errno : EIO;
     }
 
-    Descriptor& file_;
+    PlatformFile& file_;
+    PlatformFile spare_;
     const SaveSeam& seam_;
-    Savestate model_;
-    std::vector<std::span<std::uint8_t>> modelRanges_;
+    Image model_;
+    std::string path_;
 };
-
-// Reads what the 76 ranges hold now, through the descriptor of the save.
-std::optional<IoResult> ReadRanges(const Descriptor& file, const std::string& path,
-                                   Savestate& into) {
-    std::optional<IoResult> failure;
-    ForEachBuffer(into, [&](std::size_t offset, std::span<std::uint8_t> bytes) {
-        std::size_t got = 0;
-        while (!failure && got < bytes.size()) {
-            const ssize_t count = ::pread(file.get(), bytes.data() + got, bytes.size() - got,
-                                          static_cast<off_t>(offset + got));
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count < 0) {
-                failure = Failure(IoError::ReadFailed, path, errno);
-            } else if (count == 0) {
-                const std::size_t end = offset + got;
-                failure = SizeFailure(IoError::EndedEarly, path, static_cast<long long>(end));
-            } else {
-                got += static_cast<std::size_t>(count);
-            }
-        }
-    });
-    return failure;
-}
-
-// Why opening for writing was refused, when the path names a regular file: another file than
-// the one read, or one that nobody may write.
-std::optional<IoResult> WhyNotWritable(const std::string& path, const OpenedFile& opened) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
-    }
-    if (IdentityOf(info) != opened.identity) {
-        return Failure(IoError::AnotherFile, path);
-    }
-    if (!Writable(info)) {
-        return Failure(IoError::ReadOnly, path);
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -267,61 +321,45 @@ int CheckFileName(const std::string& path) {
 }
 
 IoResult ReadSavestate(const std::string& path, Savestate& document, OpenedFile& opened) {
-    if (path.empty()) {
-        return Failure(IoError::NoPath, path);
-    }
-    Descriptor file = Open(path, O_RDONLY);
-    if (!file.isOpen()) {
-        return OpenFailure(path, errno);
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        return Failure(IoError::ExamineFailed, path, errno);
-    }
-    if (auto refusal = CheckRegular(info, path)) {
+    if (auto refusal = CheckName(path)) {
         return *refusal;
+    }
+    PlatformFile file;
+    FileStatus info;
+    if (auto refusal = Inspect(path, file, info)) {
+        return *refusal;
+    }
+    if (const int error = file.open(false)) {
+        return Failure(IoError::OpenFailed, path, error);
     }
 
     // Exactly the bytes the map covers: nothing from offset 1008 on is ever read. A file the
     // system reports as shorter is read as well, to tell a short file from one whose size the
-    // system does not know (files under /proc report 0).
-    std::array<std::uint8_t, kMinimumFileSize> bytes{};
+    // system does not know.
+    Image bytes{};
     std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t count = ::read(file.get(), bytes.data() + got, bytes.size() - got);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Failure(IoError::ReadFailed, path, errno);
-        }
-        if (count == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(count);
+    if (auto failure = ReadImage(file, path, bytes, got)) {
+        return *failure;
     }
-    // Everything needed is in memory; a failing close of a read-only descriptor loses nothing.
+    FileStatus after;
+    if (const int error = file.status(after)) {
+        return Failure(IoError::ExamineFailed, path, error);
+    }
+    // Everything needed is in memory; a failing close of a read-only handle loses nothing.
     file.close();
 
-    const auto reported = static_cast<long long>(info.st_size);
-    if (reported < static_cast<long long>(kMinimumFileSize) &&
-        static_cast<long long>(got) > reported) {
-        return SizeFailure(IoError::SizeNotReported, path, reported);
+    if (after.size != info.size) {
+        return Failure(IoError::ChangedSize, path);
+    }
+    if (info.size < kMinimumFileSize && got > info.size) {
+        return SizeFailure(IoError::SizeNotReported, path, info.size);
     }
     if (got < bytes.size()) {
-        return SizeFailure(reported >= static_cast<long long>(kMinimumFileSize)
-                               ? IoError::EndedEarly
-                               : IoError::TooShort,
-                           path, static_cast<long long>(got));
+        return SizeFailure(info.size >= kMinimumFileSize ? IoError::EndedEarly : IoError::TooShort,
+                           path, got);
     }
-
-    Savestate fresh;
-    ForEachBuffer(fresh, [&](std::size_t offset, std::span<std::uint8_t> buffer) {
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(),
-                    buffer.begin());
-    });
-    document = fresh;
-    opened = {IdentityOf(info), fresh};
+    document = DocumentOf(bytes);
+    opened = {info.identity, document, false};
     return {};
 }
 
@@ -332,71 +370,90 @@ IoResult ReadSavestate(const std::string& path, Savestate& document) {
 
 IoResult WriteSavestate(const std::string& path, const Savestate& document, OpenedFile& opened,
                         const SaveSeam& seam) {
-    if (path.empty()) {
-        return Failure(IoError::NoPath, path);
-    }
-    // Never O_CREAT or O_TRUNC: a savestate is changed in place or not at all.
-    Descriptor file = Open(path, O_RDWR);
-    if (!file.isOpen()) {
-        const int error = errno;
-        if (error == EACCES || error == EPERM) {
-            if (auto refusal = WhyNotWritable(path, opened)) {
-                return *refusal;
-            }
-        }
-        return OpenFailure(path, error);
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        return Failure(IoError::ExamineFailed, path, errno);
-    }
-    if (auto refusal = CheckRegular(info, path)) {
+    if (auto refusal = CheckName(path)) {
         return *refusal;
     }
-    if (IdentityOf(info) != opened.identity) {
+    PlatformFile file;
+    FileStatus info;
+    if (auto refusal = Inspect(path, file, info)) {
+        return *refusal;
+    }
+    if (info.identity != opened.identity) {
         return Failure(IoError::AnotherFile, path);
     }
     // Root may write any file; a savestate nobody may write is still left alone.
-    if (!Writable(info)) {
+    if (!info.writable) {
         return Failure(IoError::ReadOnly, path);
     }
-    if (info.st_size < static_cast<off_t>(kMinimumFileSize)) {
-        return SizeFailure(IoError::TooShort, path, static_cast<long long>(info.st_size));
+    // Never created or truncated: a savestate is changed in place or not at all.
+    if (const int error = file.open(true)) {
+        return Failure(IoError::OpenFailed, path, error);
+    }
+    // Held until the last handle is closed, so a second editor finds this one's bytes.
+    const Stretch locked = Spanned();
+    if (const int error = file.lock(locked.offset, locked.width, seam.lockPatience)) {
+        return Failure(error == EAGAIN ? IoError::Locked : IoError::LockFailed, path,
+                       error == EAGAIN ? 0 : error);
+    }
+    if (const int error = file.status(info)) {
+        return Failure(IoError::ExamineFailed, path, error);
+    }
+    if (info.size < kMinimumFileSize) {
+        return SizeFailure(IoError::TooShort, path, info.size);
     }
 
     // What the ranges hold now, in the same open as the writes: another program's newer
     // savestate must not be overwritten with what the editor read before it.
-    Savestate before;
-    if (auto failure = ReadRanges(file, path, before)) {
+    Image before{};
+    std::size_t got = 0;
+    if (auto failure = ReadImage(file, path, before, got)) {
         return *failure;
     }
-    if (before != opened.held) {
+    if (got < before.size()) {
+        return SizeFailure(IoError::EndedEarly, path, got);
+    }
+    if (DocumentOf(before) != opened.held) {
         return Failure(IoError::ChangedUnderneath, path);
     }
 
-    SavePass pass(file, seam, before);
-    const auto ranges = RangesOf<const std::uint8_t>(document);
+    SavePass pass(file, seam, before, path);
+    const Image wanted = ImageOf(document);
+    const std::vector<Stretch> runs = ChangedRuns(before, wanted);
     IoResult outcome;
-    for (std::size_t i = 0; i < ranges.size() && outcome; ++i) {
-        if (const std::optional<int> error = pass.write(i, ranges[i])) {
-            outcome = Failure(IoError::WriteFailed, path, *error);
+    for (const Stretch& run : runs) {
+        if (auto failure = pass.write(run, wanted, false)) {
+            outcome = *failure;
+            break;
         }
     }
-    if (outcome) {
+    if (outcome && !runs.empty()) {
         if (const int error = pass.sync()) {
             outcome = Failure(IoError::SyncFailed, path, error);
         }
     }
+    // Someone else's bytes may be in the file now: nothing is put back over them.
+    bool putBack = !outcome && outcome.kind != IoError::ChangedWhileSaving;
     if (outcome) {
-        file.keepSpare();
-        if (const int error = pass.close()) {
-            outcome = Failure(IoError::CloseFailed, path, error);
+        if (auto failure = pass.verify(info.size)) {
+            outcome = *failure;
         }
     }
-    if (!outcome) {
+    if (outcome || !putBack) {
+        pass.keepSpare();
+        if (const int error = pass.close(); error != 0 && outcome) {
+            outcome = Failure(IoError::CloseFailed, path, error);
+            putBack = true;
+        }
+    }
+    outcome.earlierFailure = opened.mixed;
+    if (putBack) {
         outcome.restored = pass.restore(before);
     }
-    opened.held = pass.model();
+    opened.held = DocumentOf(pass.model());
+    // Whether the file is still as it was opened or last saved, for the next save's message.
+    const bool othersBytes =
+        outcome.kind == IoError::NoLongerThere || outcome.kind == IoError::ChangedWhileSaving;
+    opened.mixed = !outcome && (opened.mixed || othersBytes || pass.model() != before);
     return outcome;
 }
 

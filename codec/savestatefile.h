@@ -5,7 +5,9 @@
 // What happened comes back as a value; the window words it for the user.
 
 #include "codec/document.h"
+#include "codec/fileaccess.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,41 +18,46 @@ namespace codec {
 
 enum class IoError : std::uint8_t {
     None,
-    NoPath,            // the path is empty: nothing was chosen, or no file is open
-    Missing,           // no file at the path (or a folder on the way is missing)
-    Folder,            // the path names a folder
-    NotRegular,        // a fifo, a device or the like
-    OpenFailed,        // open(2) failed with `error`
-    ExamineFailed,     // fstat(2) failed with `error`
-    TooShort,          // `size` bytes long, fewer than kMinimumFileSize
-    SizeNotReported,   // the system reports `size` bytes, yet more can be read (files under /proc)
-    EndedEarly,        // the file ended after `size` bytes while it was being read
-    ReadFailed,        // reading failed with `error`
-    ReadOnly,          // the file's mode gives nobody write permission
-    AnotherFile,       // the path now names another file than the one that was read
-    ChangedUnderneath, // a field range no longer holds what the editor last read or wrote there
-    WriteFailed,       // a write failed (`error`, 0 when the system took no bytes)
-    SyncFailed,        // fsync(2) failed with `error`
-    CloseFailed,       // close(2) failed with `error`
+    NoPath,             // the path is empty: nothing was chosen, or no file is open
+    NameNotText,        // the path is not valid UTF-8, so it may not name the file chosen
+    Missing,            // no file at the path (or a folder on the way is missing)
+    Folder,             // the path names a folder
+    NotRegular,         // a fifo, a device or the like
+    SystemFile,         // a file of the kernel's own file systems (/proc, /sys, ...)
+    OpenFailed,         // open(2) failed with `error`
+    ExamineFailed,      // fstat(2) failed with `error`
+    TooShort,           // `size` bytes long, fewer than kMinimumFileSize
+    SizeNotReported,    // the system reports `size` bytes, yet more can be read (files under /proc)
+    EndedEarly,         // the file ended after `size` bytes while it was being read
+    ChangedSize,        // the file's size changed while it was being read
+    ReadFailed,         // reading failed with `error`
+    ReadOnly,           // the file's mode gives nobody write permission
+    AnotherFile,        // the path now names another file than the one that was read
+    Locked,             // another editor kept the file locked for its own save
+    LockFailed,         // locking failed with `error`
+    ChangedUnderneath,  // a field range no longer holds what the editor last read or wrote there
+    WriteFailed,        // a write failed (`error`, 0 when the system took no bytes)
+    SyncFailed,         // fsync(2) failed with `error`
+    CloseFailed,        // close(2) failed with `error`
+    CutShort,           // the file became `size` bytes long, too short, while it was being saved
+    NoLongerThere,      // after writing: the path no longer names the written file, or it has no
+                        // name left at all; the save may not have reached the savestate
+    ChangedWhileSaving, // after writing: the ranges or the size are not what was written
 };
 
 struct IoResult {
     IoError kind = IoError::None;
     int error = 0; // the system's error number, 0 when it gave none
     std::string path;
-    long long size = 0; // for TooShort, SizeNotReported and EndedEarly
-    // After WriteFailed, SyncFailed or CloseFailed: every range the save had written holds its
-    // earlier bytes again, and that is on disk.
+    long long size = 0; // for TooShort, SizeNotReported, EndedEarly and CutShort
+    // After WriteFailed, SyncFailed, CloseFailed or CutShort: every range the save had written
+    // holds its earlier bytes again, and that is on disk.
     bool restored = false;
+    // The file held part of an earlier failed save already when this save began, so "as it was
+    // before" is not as it was when it was opened or last saved.
+    bool earlierFailure = false;
 
     explicit operator bool() const { return kind == IoError::None; }
-};
-
-// Which file was read, after following links.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
 };
 
 // What the editor knows of the file it has open: which file it is and what its 76 ranges held
@@ -58,6 +65,9 @@ struct FileIdentity {
 struct OpenedFile {
     FileIdentity identity;
     Savestate held;
+    // A failed save left part of its bytes in the file, or the file changed while it was saved:
+    // it is no longer as it was when it was opened or last saved.
+    bool mixed = false;
 };
 
 // 1 when the file chooser returned no path (the open was cancelled), else 0.
@@ -79,12 +89,17 @@ struct SaveSeam {
         write;
     std::function<int(const FileStep& real)> sync;
     std::function<int(const FileStep& real)> close;
+    // How long a save waits for another editor's lock before it gives up.
+    std::chrono::milliseconds lockPatience{2000};
 };
 
-// Writes every buffer at its offset into the file `opened` describes, syncs and closes it.
-// Before the first write it reads the 76 ranges and writes nothing when one of them differs
-// from `opened.held`. When a write, the sync or the close fails, the ranges written so far get
-// their earlier bytes back. The document is never changed, so a failed save can be retried;
+// Puts every buffer at its offset into the file `opened` describes, syncs and closes it. It
+// locks the ranges against other editors, reads them, and writes nothing when one of them
+// differs from `opened.held`; then it writes only the ranges that differ from the document, each
+// run of ranges that touch one another as one write, and never when the file has become shorter
+// than a savestate. When a write, the sync or the close fails, the ranges written so far get
+// their earlier bytes back. After the sync it checks that the path still names the file, which
+// still holds what was written. The document is never changed, so a failed save can be retried;
 // `opened.held` follows what the file holds.
 IoResult WriteSavestate(const std::string& path, const Savestate& document, OpenedFile& opened,
                         const SaveSeam& seam = {});

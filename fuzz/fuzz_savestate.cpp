@@ -80,10 +80,12 @@ const std::string& ScratchPath() {
         std::string name = dir + "/orvedit-fuzz-XXXXXX";
         const int fd = mkstemp(name.data());
         Check(fd >= 0, "cannot create the scratch file");
-        // Unlinked at once and reached through the descriptor kept open, so that no run, not
-        // even one that traps or that libFuzzer ends with _Exit, leaves the file behind.
-        unlink(name.c_str());
-        return "/proc/self/fd/" + std::to_string(fd);
+        // It keeps its name: a save checks that the file it wrote still has one. Removed when
+        // the run ends normally; a run that traps may leave it behind.
+        close(fd);
+        static const std::string removed = name;
+        std::atexit([] { unlink(removed.c_str()); });
+        return name;
     }();
     return path;
 }

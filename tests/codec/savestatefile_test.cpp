@@ -2,11 +2,14 @@
 #include "testsupport.h"
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace codec::test {
@@ -63,8 +66,34 @@ protected:
 
     static std::vector<Range> Ranges() { return FieldRanges(); }
 
+    // A document that differs from `file` in every byte of every range, so that a save writes
+    // each run of touching ranges.
+    Savestate Differing(const std::string& path) {
+        Bytes bytes = ReadFile(path);
+        for (auto& b : bytes) {
+            b = static_cast<std::uint8_t>(b ^ (1 + rng() % 255));
+        }
+        return DocumentFrom(bytes);
+    }
+
     std::mt19937 rng{1008};
 };
+
+// The runs of ranges that touch one another, in file order: one write each.
+std::vector<Range> Runs() {
+    std::vector<Range> ranges = FieldRanges();
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Range& a, const Range& b) { return a.offset < b.offset; });
+    std::vector<Range> runs;
+    for (const Range& range : ranges) {
+        if (!runs.empty() && runs.back().offset + runs.back().width == range.offset) {
+            runs.back().width += range.width;
+        } else {
+            runs.push_back(range);
+        }
+    }
+    return runs;
+}
 
 TEST_F(SavestateFileTest, ReadsEveryBufferFromItsOffsetAndLeavesTheFileAlone) {
     const std::string path = MakeFile("exact.sav", 1008);
@@ -135,9 +164,9 @@ TEST_F(SavestateFileTest, ReadRefusesWhatIsNoSavestate) {
         {"500 bytes", [&] { return MakeFile("short.sav", 500); }, IoError::TooShort, 0, 500},
         {"1007 bytes", [&] { return MakeFile("almost.sav", 1007); }, IoError::TooShort, 0, 1007},
         {"empty file", [&] { return MakeFile("empty.sav", 0); }, IoError::TooShort, 0, 0},
-        // The system reports 0 bytes for it, yet it can be read: it is not called empty.
-        {"size not reported", [] { return std::string("/proc/self/maps"); },
-         IoError::SizeNotReported, 0, 0},
+        // Whatever its size, a file of the kernel is never taken for a savestate.
+        {"kernel file", [] { return std::string("/proc/self/maps"); }, IoError::SystemFile},
+        {"not UTF-8", [&] { return MakeFile("caf\xE9.sav", 1008); }, IoError::NameNotText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -378,12 +407,14 @@ TEST_F(SavestateFileTest, StepsOfASaveRunInOrderThroughTheSeam) {
     const std::string path = MakeFile("steps.sav", 1008);
     OpenedFile opened = Opened(path);
     const Bytes before = ReadFile(path);
-    const Savestate document = DocumentFrom(RandomBytes(1008, rng));
+    const Savestate document = Differing(path);
     Faults faults;
     const std::size_t descriptors = OpenDescriptors();
     ASSERT_TRUE(WriteSavestate(path, document, opened, faults.Seam()));
     EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor outlived the save";
-    std::vector<char> expected(76, 'w');
+    // Every range changed: one write for each run of ranges that touch one another.
+    ASSERT_EQ(Runs().size(), 26u);
+    std::vector<char> expected(Runs().size(), 'w');
     expected.push_back('s');
     expected.push_back('c');
     EXPECT_EQ(faults.steps, expected);
@@ -414,15 +445,15 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
          IoError::WriteFailed, EIO, true, none},
         {"middle write fails",
          [](const std::string&, Faults& f) {
-             f.failWrite = 38;
+             f.failWrite = 13;
              f.writeError = ENOSPC;
          },
          IoError::WriteFailed, ENOSPC, true, none},
-        {"last write fails", [](const std::string&, Faults& f) { f.failWrite = 75; },
+        {"last write fails", [](const std::string&, Faults& f) { f.failWrite = 25; },
          IoError::WriteFailed, EIO, true, none},
-        {"a range lands in part, then fails",
+        {"a run lands in part, then fails",
          [](const std::string&, Faults& f) {
-             f.failWrite = 70; // character 4's spells, 32 bytes
+             f.failWrite = 25; // character 4's spells and magic points, 48 bytes
              f.partBefore = 5;
          },
          IoError::WriteFailed, EIO, true, none},
@@ -474,7 +505,7 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
         const std::string path = MakeFile("fault" + std::to_string(number++) + ".sav", 1200);
         OpenedFile opened = Opened(path);
         const OpenedFile asRead = opened;
-        const Savestate document = DocumentFrom(RandomBytes(1008, rng));
+        const Savestate document = Differing(path);
         Faults faults;
         c.fault(path, faults);
         const Bytes before = ReadFile(path);
@@ -547,26 +578,46 @@ TEST_F(SavestateFileTest, AFailedRestoreIsReportedAndTheRetryStillWorks) {
     const std::string path = MakeFile("stuck.sav", 1008);
     OpenedFile opened = Opened(path);
     const Bytes before = ReadFile(path);
-    const Savestate document = DocumentFrom(RandomBytes(1008, rng));
+    const Savestate document = Differing(path);
     Faults faults;
-    faults.failWrite = 50;
+    faults.failWrite = 13;
     faults.writesStayFailed = true;
 
     const IoResult result = WriteSavestate(path, document, opened, faults.Seam());
     EXPECT_EQ(result.kind, IoError::WriteFailed);
     EXPECT_FALSE(result.restored);
+    EXPECT_FALSE(result.earlierFailure);
     const Bytes after = ReadFile(path);
     const Bytes wanted = Overlaid(before, document);
-    const std::vector<Range> ranges = Ranges();
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        for (std::size_t k = ranges[i].offset; k < ranges[i].offset + ranges[i].width; ++k) {
-            ASSERT_EQ(after[k], i < 50 ? wanted[k] : before[k]) << k;
+    const std::vector<Range> runs = Runs();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (std::size_t k = runs[i].offset; k < runs[i].offset + runs[i].width; ++k) {
+            ASSERT_EQ(after[k], i < 13 ? wanted[k] : before[k]) << k;
         }
     }
     EXPECT_EQ(opened.held, DocumentFrom(after));
+    EXPECT_TRUE(opened.mixed);
+
+    // A later failure that puts back what it wrote leaves the file as the earlier one left it,
+    // not as it was opened, and says so.
+    Faults once;
+    once.failWrite = 0;
+    const IoResult second = WriteSavestate(path, document, opened, once.Seam());
+    EXPECT_EQ(second.kind, IoError::WriteFailed);
+    EXPECT_TRUE(second.restored);
+    EXPECT_TRUE(second.earlierFailure);
+    EXPECT_EQ(ReadFile(path), after);
 
     ASSERT_TRUE(WriteSavestate(path, document, opened));
     EXPECT_EQ(ReadFile(path), wanted);
+    EXPECT_FALSE(opened.mixed);
+    Savestate again = document;
+    again.character(1)[CharacterBuffer::LevelCode][0] ^= 1;
+    once = Faults{};
+    once.failWrite = 0;
+    const IoResult third = WriteSavestate(path, again, opened, once.Seam());
+    EXPECT_TRUE(third.restored);
+    EXPECT_FALSE(third.earlierFailure);
 }
 
 TEST_F(SavestateFileTest, ShortAndInterruptedWritesAreCarriedOn) {
@@ -610,6 +661,353 @@ TEST_F(SavestateFileTest, AWriteThatTakesNothingFailsWithoutAnErrorNumber) {
         EXPECT_EQ(calls, 1) << "writing went on after the failure";
         EXPECT_EQ(ReadFile(path), before);
     }
+}
+
+// A save writes only the ranges that changed, touching ranges as one write.
+TEST_F(SavestateFileTest, ASaveWritesEachChangedRunOnce) {
+    struct Case {
+        const char* label;
+        std::function<void(Savestate&)> edit;
+        int writes;
+    } const cases[] = {
+        {"nothing changed", [](Savestate&) {}, 0},
+        {"one field", [](Savestate& d) { d.character(2)[CharacterBuffer::StatBytes][0] ^= 1; }, 1},
+        {"class, condition and name, side by side",
+         [](Savestate& d) {
+             d.character(1)[CharacterBuffer::ClassCode][0] ^= 1;
+             d.character(1)[CharacterBuffer::ConditionCode][0] ^= 1;
+             d.character(1)[CharacterBuffer::NameBytes][3] ^= 1;
+         },
+         1},
+        {"spells and magic points, side by side",
+         [](Savestate& d) {
+             d.character(4)[CharacterBuffer::SpellBytes][0] ^= 1;
+             d.character(4)[CharacterBuffer::MagicPointBytes][15] ^= 1;
+         },
+         1},
+        {"two fields with a gap between",
+         [](Savestate& d) {
+             d.character(3)[CharacterBuffer::StatBytes][0] ^= 1;
+             d.character(3)[CharacterBuffer::LevelCode][0] ^= 1;
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = MakeFile("count.sav", 1008);
+        OpenedFile opened = Opened(path);
+        const Bytes before = ReadFile(path);
+        Savestate document = opened.held;
+        c.edit(document);
+        Faults faults;
+        ASSERT_TRUE(WriteSavestate(path, document, opened, faults.Seam()));
+        EXPECT_EQ(faults.writes, c.writes);
+        EXPECT_EQ(ReadFile(path), Overlaid(before, document));
+    }
+}
+
+// Steps another program takes while a save is between its writes.
+class DuringASaveTest : public SavestateFileTest {
+protected:
+    // Saves a document that differs in every range, running `meanwhile` once, just before write
+    // `at` (or, with at == -1, just before the sync).
+    IoResult SaveWith(const std::string& path, OpenedFile& opened, const Savestate& document,
+                      int at, const std::function<void()>& meanwhile) {
+        Faults faults;
+        SaveSeam seam = faults.Seam();
+        int calls = 0;
+        const auto write = seam.write;
+        seam.write = [&, write](std::span<const std::uint8_t> bytes, std::size_t offset,
+                                const WriteStep& real) {
+            if (calls++ == at) {
+                meanwhile();
+            }
+            return write(bytes, offset, real);
+        };
+        const auto sync = seam.sync;
+        seam.sync = [&, sync](const FileStep& real) {
+            if (at == -1 && calls >= 0) {
+                calls = -100;
+                meanwhile();
+            }
+            return sync(real);
+        };
+        return WriteSavestate(path, document, opened, seam);
+    }
+};
+
+// Each row ends in a message that says what is known, and the file holds what the other program
+// left there, byte for byte; the file never grows back.
+TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
+    const std::size_t inRun20 = Runs()[20].offset;
+    const std::size_t inRun0 = Runs()[0].offset;
+    struct Case {
+        const char* label;
+        int at;
+        // Acts on the file; returns what the path must hold afterwards, given what it held
+        // and what the save means to write.
+        std::function<Bytes(const std::string& path, const Bytes& before, const Bytes& wanted)> act;
+        IoError kind;
+        bool restored = false;
+    };
+    const std::string other = PathOf("other.sav");
+    const Case cases[] = {
+        {"renamed over the path", 5,
+         [&](const std::string& p, const Bytes&, const Bytes&) {
+             const Bytes theirs = RandomBytes(1008, rng);
+             WriteFile(other, theirs);
+             fs::rename(other, p);
+             return theirs;
+         },
+         IoError::NoLongerThere},
+        {"removed", -1,
+         [&](const std::string& p, const Bytes&, const Bytes&) {
+             fs::remove(p);
+             return Bytes{};
+         },
+         IoError::NoLongerThere},
+        {"truncated before the first write", 0,
+         [&](const std::string& p, const Bytes& before, const Bytes&) {
+             fs::resize_file(p, 1000);
+             return Bytes(before.begin(), before.begin() + 1000);
+         },
+         IoError::CutShort, true},
+        {"truncated between writes", 10,
+         [&](const std::string& p, const Bytes& before, const Bytes&) {
+             fs::resize_file(p, 500);
+             // What was written below 500 is put back; nothing is written beyond.
+             return Bytes(before.begin(), before.begin() + 500);
+         },
+         IoError::CutShort, true},
+        {"truncated after the last write", -1,
+         [&](const std::string& p, const Bytes&, const Bytes& wanted) {
+             fs::resize_file(p, 1000);
+             return Bytes(wanted.begin(), wanted.begin() + 1000);
+         },
+         IoError::ChangedWhileSaving},
+        {"a range still to be written changes", 3,
+         [&](const std::string& p, const Bytes& before, const Bytes& wanted) {
+             Bytes now = ReadFile(p);
+             now[inRun20] ^= 0x10;
+             WriteFile(p, now);
+             // Writing goes on up to the changed range, and stops there.
+             Bytes expected = wanted;
+             for (std::size_t i = inRun20; i < expected.size(); ++i) {
+                 expected[i] = before[i];
+             }
+             expected[inRun20] = now[inRun20];
+             return expected;
+         },
+         IoError::ChangedWhileSaving},
+        {"a written range changes", -1,
+         [&](const std::string& p, const Bytes&, const Bytes& wanted) {
+             Bytes now = ReadFile(p);
+             now[inRun0] ^= 0x10;
+             WriteFile(p, now);
+             Bytes expected = wanted;
+             expected[inRun0] = now[inRun0];
+             return expected;
+         },
+         IoError::ChangedWhileSaving},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = MakeFile("during" + std::to_string(number++) + ".sav", 1008);
+        OpenedFile opened = Opened(path);
+        const Bytes before = ReadFile(path);
+        const Savestate document = Differing(path);
+        const Bytes wanted = Overlaid(before, document);
+        Bytes expected;
+        const IoResult result =
+            SaveWith(path, opened, document, c.at, [&] { expected = c.act(path, before, wanted); });
+        EXPECT_EQ(result.kind, c.kind);
+        EXPECT_EQ(result.restored, c.restored);
+        std::error_code ignored;
+        if (expected.empty()) {
+            EXPECT_FALSE(fs::exists(path, ignored));
+        } else {
+            EXPECT_EQ(ReadFile(path), expected);
+        }
+        // The next save's message must not call this file as it was opened.
+        EXPECT_EQ(opened.mixed, !c.restored);
+    }
+}
+
+// A second editor saving the same file while the first is between writes is refused and writes
+// nothing, in the same process (its own open of the file) and in another one; the first save
+// completes.
+TEST_F(DuringASaveTest, ASecondSaveMeanwhileIsRefused) {
+    for (const bool otherProcess : {false, true}) {
+        SCOPED_TRACE(otherProcess ? "another process" : "the same process");
+        const std::string path = MakeFile(otherProcess ? "two.sav" : "one.sav", 1008);
+        OpenedFile opened = Opened(path);
+        OpenedFile secondOpened = opened;
+        const Bytes before = ReadFile(path);
+        const Savestate first = Differing(path);
+        const Savestate second = Differing(path);
+        SaveSeam impatient;
+        impatient.lockPatience = std::chrono::milliseconds(50);
+        int secondKind = -1;
+        Bytes midway;
+        const IoResult result = SaveWith(path, opened, first, 4, [&] {
+            midway = ReadFile(path);
+            if (!otherProcess) {
+                secondKind =
+                    static_cast<int>(WriteSavestate(path, second, secondOpened, impatient).kind);
+                return;
+            }
+            const pid_t child = ::fork();
+            if (child == 0) {
+                _exit(static_cast<int>(WriteSavestate(path, second, secondOpened, impatient).kind));
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            secondKind = WEXITSTATUS(status);
+        });
+        EXPECT_EQ(secondKind, static_cast<int>(IoError::Locked));
+        EXPECT_TRUE(result) << static_cast<int>(result.kind);
+        EXPECT_NE(midway, before);
+        EXPECT_EQ(ReadFile(path), Overlaid(before, first));
+        // Afterwards the second editor finds the first one's bytes.
+        EXPECT_EQ(WriteSavestate(path, second, secondOpened).kind, IoError::ChangedUnderneath);
+    }
+}
+
+// A save that finds the file locked waits a while; once the other editor is done it goes on
+// and finds what that one wrote, and while the lock stays it gives up with nothing written.
+TEST_F(SavestateFileTest, ASaveWaitsForAnotherEditorsLockButNotForEver) {
+    const std::string path = MakeFile("locked.sav", 1008);
+    OpenedFile opened = Opened(path);
+    const Bytes before = ReadFile(path);
+    const Savestate document = Differing(path);
+    const auto hold = [&](PlatformFile& file) {
+        ASSERT_EQ(PlatformFile::Inspect(path, file), 0);
+        ASSERT_EQ(file.open(true), 0);
+        ASSERT_EQ(file.lock(0, 1008, std::chrono::milliseconds(0)), 0);
+    };
+    {
+        PlatformFile other;
+        hold(other);
+        SaveSeam impatient;
+        impatient.lockPatience = std::chrono::milliseconds(60);
+        Faults faults;
+        const IoResult result = WriteSavestate(path, document, opened, impatient);
+        EXPECT_EQ(result.kind, IoError::Locked);
+        EXPECT_EQ(ReadFile(path), before);
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        PlatformFile other;
+        hold(other);
+        Bytes changed = before;
+        changed[Runs()[7].offset] ^= 0x01;
+        std::size_t taken = 0;
+        other.writeAt(Runs()[7].offset, std::span(changed).subspan(Runs()[7].offset, 1), taken);
+        const char byte = 1;
+        (void)!::write(ready[1], &byte, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const IoResult result = WriteSavestate(path, document, opened);
+    EXPECT_EQ(result.kind, IoError::ChangedUnderneath);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    Bytes theirs = before;
+    theirs[Runs()[7].offset] ^= 0x01;
+    EXPECT_EQ(ReadFile(path), theirs);
+}
+
+// A save killed at any point between its writes leaves every run of touching ranges either
+// wholly old or wholly new: the runs before the kill new, the others old.
+TEST_F(SavestateFileTest, ASaveKilledAtEachWriteLeavesEveryRunOldOrNew) {
+    const std::vector<Range> runs = Runs();
+    for (int kill = 0; kill <= static_cast<int>(runs.size()); ++kill) {
+        SCOPED_TRACE(kill);
+        const std::string path = MakeFile("killed" + std::to_string(kill) + ".sav", 1100);
+        OpenedFile opened = Opened(path);
+        const Bytes before = ReadFile(path);
+        const Savestate document = Differing(path);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int calls = 0;
+            SaveSeam seam;
+            seam.write = [&](std::span<const std::uint8_t> bytes, std::size_t offset,
+                             const WriteStep& real) {
+                if (calls++ == kill) {
+                    ::raise(SIGKILL);
+                }
+                return real(bytes, offset);
+            };
+            seam.sync = [&](const FileStep&) {
+                ::raise(SIGKILL);
+                return 0;
+            };
+            WriteSavestate(path, document, opened, seam);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const Bytes after = ReadFile(path);
+        const Bytes wanted = Overlaid(before, document);
+        ASSERT_EQ(after.size(), before.size());
+        const std::vector<bool> mask = FieldMask(after.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (!mask[i]) {
+                ASSERT_EQ(after[i], before[i]) << i;
+            }
+        }
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const auto from = static_cast<std::ptrdiff_t>(runs[r].offset);
+            const auto to = from + static_cast<std::ptrdiff_t>(runs[r].width);
+            const Bytes& source = static_cast<int>(r) < kill ? wanted : before;
+            EXPECT_TRUE(std::equal(after.begin() + from, after.begin() + to, source.begin() + from))
+                << "run " << r;
+        }
+    }
+}
+
+// Devices, pipes and the kernel's files are refused without being opened for reading or
+// writing (tests/codec/kernel-files.sh watches this under strace); a save refuses them the same
+// way, as root too.
+TEST(KernelFiles, AreRefusedWithoutBeingOpened) {
+    struct Case {
+        const char* path;
+        IoError kind;
+    } const cases[] = {
+        {"/dev/null", IoError::NotRegular},
+        {"/dev/zero", IoError::NotRegular},
+        {"/proc/kmsg", IoError::SystemFile},
+        {"/proc/self/status", IoError::SystemFile},
+        {"/sys/kernel/address_bits", IoError::SystemFile},
+        {"/sys/bus/pci/devices/0000:00:00.0/config", IoError::SystemFile},
+    };
+    int tried = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::error_code ignored;
+        if (!fs::exists(c.path, ignored)) {
+            continue;
+        }
+        ++tried;
+        Savestate document = Sentinel();
+        OpenedFile opened;
+        EXPECT_EQ(ReadSavestate(c.path, document, opened).kind, c.kind);
+        EXPECT_EQ(document, Sentinel());
+        struct stat info {};
+        ASSERT_EQ(::stat(c.path, &info), 0);
+        opened.identity = {info.st_dev, info.st_ino};
+        EXPECT_EQ(WriteSavestate(c.path, document, opened).kind, c.kind);
+    }
+    EXPECT_GE(tried, 3);
 }
 
 } // namespace

@@ -105,6 +105,7 @@ private slots:
     void saveFaultKeepsEveryEdit();
     void aChangeOutsideTheFieldsIsKept();
     void exitYesWithAChangedFileDoesNotEnd();
+    void openRefusesNamesAndFilesThatAreNoSavestate();
 };
 
 void FaultsTest::saveFaultKeepsEveryEdit_data() {
@@ -114,20 +115,22 @@ void FaultsTest::saveFaultKeepsEveryEdit_data() {
     QTest::addColumn<bool>("reopen");      // the file must be opened again before the retry
 
     const QString asBefore = QStringLiteral(" Nothing was saved: the file is as it was before.");
-    // Write order: 28 inventory ranges, then twelve per character. The first range fails; the
-    // failure comes after character 1's statistics (the strength edit) but before its spells
-    // and before character 2; only the last of the 76 ranges fails.
+    // Only what changed is written, in file order: character 1's statistics, character 2's,
+    // then character 1's and character 2's magic records (spells with their filler bytes, and
+    // the magic points next to them), four writes. The first fails; the failure comes after
+    // character 1's statistics (the strength edit) but before character 2's; only the last of
+    // the four fails.
     QTest::newRow("first-write")
         << "write" << 0
         << QStringLiteral("The file \"%1\" could not be written: Input/output error.") + asBefore
         << false;
     QTest::newRow("middle-write")
-        << "write" << 34
+        << "write" << 1
         << QStringLiteral("The file \"%1\" could not be written: No space left on device.") +
                asBefore
         << false;
     QTest::newRow("last-write")
-        << "write" << 75
+        << "write" << 3
         << QStringLiteral("The file \"%1\" could not be written: Input/output error.") + asBefore
         << false;
     QTest::newRow("fsync")
@@ -193,7 +196,7 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
     Faults faults;
     if (fault == QLatin1String("write")) {
         faults.failWrite = failingWrite;
-        faults.writeError = failingWrite == 34 ? ENOSPC : EIO;
+        faults.writeError = failingWrite == 1 ? ENOSPC : EIO;
     } else if (fault == QLatin1String("fsync")) {
         faults.failSync = true;
     } else if (fault == QLatin1String("close")) {
@@ -326,6 +329,42 @@ void FaultsTest::exitYesWithAChangedFileDoesNotEnd() {
     QVERIFY(prompt->isVisible());
     QCOMPARE(s.file(), changed);
     QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("7"));
+}
+
+// A name whose bytes are not text comes from the dialog with a replacement character; the file
+// whose name is that character's own bytes is not opened in its place. A kernel file and a
+// device are refused with their own message, and the open file stays open.
+void FaultsTest::openRefusesNamesAndFilesThatAreNoSavestate() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtStrength", QStringLiteral("42"));
+    const QByteArray stored = QFile::encodeName(s.dir.path()) + "/caf\xE9.sav";
+    const QString shown = QFile::decodeName(stored);
+    QVERIFY(shown.contains(QChar::ReplacementCharacter));
+    uitest::WriteFile(s.dir, QStringLiteral("caf\uFFFD.sav"), OtherParty());
+
+    const QString notText =
+        QStringLiteral("The name \"%1\" is not stored as valid text, so it cannot be passed on "
+                       "exactly and the file was not opened. Rename it and try again.");
+    const QString kernel =
+        QStringLiteral("\"%1\" is a file of the operating system's kernel, not a savestate file, "
+                       "so it was not opened.");
+    const QString device =
+        QStringLiteral("\"%1\" is not a regular file, so it cannot be a savestate.");
+    const std::pair<QString, QString> cases[] = {
+        {shown, notText},
+        {QStringLiteral("/proc/self/status"), kernel},
+        {QStringLiteral("/dev/zero"), device},
+    };
+    for (const auto& [path, message] : cases) {
+        QVERIFY(s.open(path));
+        QCOMPARE(s.messages.take(), QStringList{message.arg(path)});
+        QCOMPARE(s.editor.currentFileName(), s.path);
+        QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("42"));
+    }
+    QVERIFY(s.save());
+    QCOMPARE(s.messages.take(), QStringList());
 }
 
 QTEST_MAIN(FaultsTest)

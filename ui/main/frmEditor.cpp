@@ -41,6 +41,13 @@ std::string CodecPath(const QString& path) {
     return path.toStdString();
 }
 
+// A name the system gave in bytes that are not text comes back with replacement characters;
+// encoded again it would be another name, maybe of another file.
+bool KeepsItsBytes(const QString& path) {
+    return !path.contains(QChar::ReplacementCharacter) &&
+           QFile::decodeName(QFile::encodeName(path)) == path;
+}
+
 } // namespace
 
 frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget* parent)
@@ -171,6 +178,13 @@ void frmEditor::mnuFileOpen_Click() {
     // Everything is read before anything changes, so a refused file leaves the editor as it was.
     codec::Savestate read;
     codec::OpenedFile opened;
+    if (!KeepsItsBytes(chosen)) {
+        codec::IoResult refused;
+        refused.kind = codec::IoError::NameNotText;
+        refused.path = CodecPath(chosen);
+        messages_.show(this, describe(refused, false));
+        return;
+    }
     if (const codec::IoResult result = codec::ReadSavestate(CodecPath(chosen), read, opened);
         !result) {
         messages_.show(this, describe(result, false));
@@ -372,6 +386,38 @@ QString frmEditor::describe(const codec::IoResult& result, bool saving) const {
                             "was saved.")
                        : tr("\"%1\" is not a regular file, so it cannot be a savestate."))
             .arg(path);
+    case IoError::SystemFile:
+        return (saving ? tr("\"%1\" is a file of the operating system's kernel, not a savestate "
+                            "file, so nothing was saved.")
+                       : tr("\"%1\" is a file of the operating system's kernel, not a savestate "
+                            "file, so it was not opened."))
+            .arg(path);
+    case IoError::NameNotText:
+        return (saving ? tr("The name \"%1\" is not stored as valid text, so it cannot be passed "
+                            "on exactly. Nothing was saved.")
+                       : tr("The name \"%1\" is not stored as valid text, so it cannot be passed "
+                            "on exactly and the file was not opened. Rename it and try again."))
+            .arg(path);
+    case IoError::ChangedSize:
+        return tr("The file \"%1\" changed its size while it was being read, so it was not "
+                  "opened. Try again once no other program is writing it.")
+            .arg(path);
+    case IoError::Locked:
+        return tr("Another editor is saving the file \"%1\" and kept it locked, so nothing was "
+                  "saved. Try again in a moment.")
+            .arg(path);
+    case IoError::LockFailed:
+        return tr("The file \"%1\" could not be locked for saving: %2. Nothing was saved.")
+            .arg(path, system);
+    case IoError::NoLongerThere:
+        return tr("The file \"%1\" was renamed, replaced or removed while it was being saved, so "
+                  "the save may not have reached the savestate. Open it again to see what it "
+                  "holds.")
+            .arg(path);
+    case IoError::ChangedWhileSaving:
+        return tr("Another program changed the file \"%1\" while it was being saved, so it may "
+                  "hold part of each program's changes. Open it again to see what it holds.")
+            .arg(path);
     case IoError::OpenFailed:
         return (saving ? tr("The file \"%1\" could not be opened for writing: %2. Nothing was "
                             "saved.")
@@ -414,8 +460,12 @@ QString frmEditor::describe(const codec::IoResult& result, bool saving) const {
             .arg(path);
     case IoError::WriteFailed:
     case IoError::SyncFailed:
-    case IoError::CloseFailed: {
-        const QString failed = result.kind == IoError::SyncFailed
+    case IoError::CloseFailed:
+    case IoError::CutShort: {
+        const QString failed = result.kind == IoError::CutShort
+                                   ? tr("The file \"%1\" was cut short to %2 while it was being "
+                                        "saved, so saving stopped.")
+                               : result.kind == IoError::SyncFailed
                                    ? tr("The file \"%1\" could not be saved to disk: %2.")
                                : result.kind == IoError::CloseFailed
                                    ? tr("The file \"%1\" could not be closed after saving: %2.")
@@ -424,12 +474,16 @@ QString frmEditor::describe(const codec::IoResult& result, bool saving) const {
                                    : tr("The file \"%1\" could not be written: the system did not "
                                         "take the bytes.");
         const QString after =
-            result.restored
-                ? tr("Nothing was saved: the file is as it was before.")
-                : tr("It could not be put back as it was before, so it may hold part of the "
-                     "changes.");
-        return (result.error != 0 ? failed.arg(path, system) : failed.arg(path)) +
-               QLatin1Char(' ') + after;
+            !result.restored ? tr("It could not be put back as it was before, so it may hold "
+                                  "part of the changes.")
+            : result.earlierFailure
+                ? tr("Nothing more was saved: the file is as the earlier failed save left it, "
+                     "with part of the changes.")
+                : tr("Nothing was saved: the file is as it was before.");
+        const QString what = result.kind == IoError::CutShort ? failed.arg(path, bytes(result.size))
+                             : result.error != 0              ? failed.arg(path, system)
+                                                              : failed.arg(path);
+        return what + QLatin1Char(' ') + after;
     }
     }
     return {};
