@@ -7,6 +7,7 @@
 #include "codec/savestatefile.h"
 #include "measure.h"
 #include "testsupport.h"
+#include "ui/common/application.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
@@ -524,6 +525,7 @@ int main(int argc, char* argv[]) {
     // The view switch runs real windows; headless, like the widget tests.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::SetUpApplication();
 
     char date[32];
     const std::time_t now = std::time(nullptr);
