@@ -2,8 +2,6 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 PREFIX ?= /usr/local
-APP_ID := io.github.orvedit.Orvedit
-ICON_SIZES := 16 22 24 32 48 64 128 256
 
 .PHONY: all deps configure build run test bench install package package-check icons format tidy clazy clean
 
@@ -96,12 +94,10 @@ fuzz-merge: fuzz-deps $(FUZZ_BUILD)/build.ninja
 fuzz-seeds: build
 	python3 fuzz/make_seeds.py $(BUILD)/fuzz/print_byte_map
 
-# Renders the committed PNG icons again after the SVG changes; the build itself never renders.
-icons: deps
-	for n in $(ICON_SIZES); do \
-	  rsvg-convert -w $$n -h $$n packaging/icons/$(APP_ID).svg \
-	    -o packaging/icons/$${n}x$${n}/$(APP_ID).png || exit 1; \
-	done
+# Renders the committed PNG icons again after the SVG changes, in the sizes the build states
+# (packaging/CMakeLists.txt); the build itself never renders.
+icons: deps configure
+	cmake --build $(BUILD) --target icons
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,3 +1,4 @@
+#include "ui/common/application.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    ui::SetUpApplication();
 
     frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
     QObject::connect(&editor, &frmEditor::programEnded, &app, [] { QCoreApplication::exit(0); });

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace bench {
@@ -70,14 +71,25 @@ private:
         }
         finishing_ = true;
         QTimer::singleShot(0, qApp, [this] {
+            report();
+            // A profiler run stays on for what the event loop does after the first frame.
+            const int linger = qEnvironmentVariableIntValue("ORVEDIT_BENCH_LINGER_MS");
+            QTimer::singleShot(linger, qApp, [] {
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
+        });
+    }
+
+    void report() {
+        {
             const double us = NanosecondsSince(start_) / 1000.0;
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             std::printf("startup_us=%.1f peak_rss_kb=%ld vm_hwm_kb=%ld\n", us, usage.ru_maxrss,
                         HighWaterMark());
             std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
+        }
     }
 
     Clock::time_point start_;

@@ -7,6 +7,7 @@
 #include "codec/savestatefile.h"
 #include "measure.h"
 #include "testsupport.h"
+#include "ui/common/application.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
@@ -259,9 +260,9 @@ void ViewSwitch() {
     Require(messages.shown.isEmpty(), "a field check showed a message during the switches");
 
     const std::string verdict =
-        std::string("ratio ") + Verdict(c.ratio() < 2.0) + ", time " + Verdict(c.subjectNs < 1e6);
+        std::string("ratio ") + Verdict(c.ratio() <= 1.2) + ", time " + Verdict(c.subjectNs < 1e6);
     rows.push_back({"2 view switch Char 1<->2 vs bare setText", Duration(c.subjectNs),
-                    Duration(c.baselineNs), c.ratio(), "< 2, < 1 ms", verdict});
+                    Duration(c.baselineNs), c.ratio(), "<= 1.2, < 1 ms", verdict});
 }
 
 // --- 3. Open of a small and a very large savestate ------------------------------------------
@@ -334,8 +335,14 @@ struct Startup {
     long hwmKb; // VmHWM, to check ru_maxrss against
 };
 
-// Runs one start-up program with the offscreen platform and reads the line it prints.
-std::optional<Startup> RunChild(const std::string& program) {
+struct ChildRun {
+    bool ok = false;    // started and exited with status 0
+    std::string output; // its standard output and error together
+};
+
+// Runs `command` (program and arguments) with the offscreen platform plus `environmentExtra`.
+ChildRun RunCommand(const std::vector<std::string>& command,
+                    const std::vector<std::string>& environmentExtra = {}) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         if (std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) != 0) {
@@ -343,15 +350,17 @@ std::optional<Startup> RunChild(const std::string& program) {
         }
     }
     environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    environment.insert(environment.end(), environmentExtra.begin(), environmentExtra.end());
     std::vector<char*> envp;
     for (std::string& entry : environment) {
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
 
+    ChildRun run;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
-        return std::nullopt;
+        return run;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -361,40 +370,75 @@ std::optional<Startup> RunChild(const std::string& program) {
     // Through a shell that forks the program instead of exec-ing it: Linux hands ru_maxrss on
     // across execve, so a program exec'd straight from this large process would report this
     // process's peak instead of its own.
-    std::string shell = "/bin/sh";
-    std::string option = "-c";
-    std::string script = "\"$0\"; exit $?";
-    std::string path = program;
-    char* argv[] = {shell.data(), option.data(), script.data(), path.data(), nullptr};
+    std::vector<std::string> words = {"/bin/sh", "-c", "\"$0\" \"$@\"; exit $?"};
+    words.insert(words.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, shell.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
-    std::string text;
     char chunk[256];
     for (ssize_t n; spawned == 0 && (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
         if (n > 0) {
-            text.append(chunk, static_cast<std::size_t>(n));
+            run.output.append(chunk, static_cast<std::size_t>(n));
         } else if (errno != EINTR) {
             break;
         }
     }
     ::close(out[0]);
     if (spawned != 0) {
-        return std::nullopt;
+        return run;
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// Runs one start-up program with the offscreen platform and reads the line it prints.
+std::optional<Startup> RunChild(const std::string& program) {
+    const ChildRun run = RunCommand({program});
     Startup result{};
-    const std::size_t line = text.find("startup_us=");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos ||
-        std::sscanf(text.c_str() + line, "startup_us=%lf peak_rss_kb=%ld vm_hwm_kb=%ld", &result.us,
-                    &result.rssKb, &result.hwmKb) != 3) {
-        std::fprintf(stderr, "bench: %s failed:\n%s\n", program.c_str(), text.c_str());
+    const std::size_t line = run.output.find("startup_us=");
+    if (!run.ok || line == std::string::npos ||
+        std::sscanf(run.output.c_str() + line, "startup_us=%lf peak_rss_kb=%ld vm_hwm_kb=%ld",
+                    &result.us, &result.rssKb, &result.hwmKb) != 3) {
+        std::fprintf(stderr, "bench: %s failed:\n%s\n", program.c_str(), run.output.c_str());
         return std::nullopt;
     }
     return result;
+}
+
+// The instructions one start-up program runs from exec until 300 ms after its window is
+// exposed, counted by callgrind; they do not move with the load on the machine. Nothing when
+// valgrind is not installed.
+std::optional<double> StartupInstructions(const std::string& program) {
+    if (::access("/usr/bin/valgrind", X_OK) != 0) {
+        return std::nullopt;
+    }
+    const ChildRun run = RunCommand(
+        {"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program},
+        {"ORVEDIT_BENCH_LINGER_MS=300"});
+    const std::size_t collected = run.output.find("Collected : ");
+    double count = 0;
+    if (!run.ok || collected == std::string::npos ||
+        std::sscanf(run.output.c_str() + collected, "Collected : %lf", &count) != 1) {
+        std::fprintf(stderr, "bench: %s under callgrind failed:\n%s\n", program.c_str(),
+                     run.output.c_str());
+        return std::nullopt;
+    }
+    return count;
+}
+
+std::string Instructions(double count) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f M instr", count / 1e6);
+    return text;
 }
 
 void StartUp() {
@@ -431,11 +475,21 @@ void StartUp() {
     const double timeRatio = bench::Median(editorUs) / bench::Median(bareUs);
     const double memoryRatio = bench::Median(editorKb) / bench::Median(bareKb);
     rows.push_back({"4 start-up to window shown vs bare", Duration(bench::Median(editorUs) * 1e3),
-                    Duration(bench::Median(bareUs) * 1e3), timeRatio, "< 1.2",
-                    Verdict(timeRatio < 1.2)});
+                    Duration(bench::Median(bareUs) * 1e3), timeRatio, "<= 1.1",
+                    Verdict(timeRatio <= 1.1)});
     rows.push_back({"4 peak RSS at window shown vs bare", Kilobytes(bench::Median(editorKb)),
                     Kilobytes(bench::Median(bareKb)), memoryRatio, "< 1.2",
                     Verdict(memoryRatio < 1.2)});
+    const std::optional<double> editorInstructions = StartupInstructions(editor);
+    const std::optional<double> bareInstructions = StartupInstructions(bare);
+    Require(editorInstructions.has_value() == bareInstructions.has_value(),
+            "only one start-up program could be counted");
+    if (editorInstructions && bareInstructions) {
+        const double ratio = *editorInstructions / *bareInstructions;
+        rows.push_back({"4 start-up instructions (+300 ms) vs bare",
+                        Instructions(*editorInstructions), Instructions(*bareInstructions), ratio,
+                        "<= 1.15", Verdict(ratio <= 1.15)});
+    }
 }
 
 // --- 5. Resident memory over 100 rounds of File, Open and Cancel -----------------------------
@@ -524,6 +578,7 @@ int main(int argc, char* argv[]) {
     // The view switch runs real windows; headless, like the widget tests.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::SetUpApplication();
 
     char date[32];
     const std::time_t now = std::time(nullptr);

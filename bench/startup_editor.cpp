@@ -1,6 +1,7 @@
 // The editor's start-up as app/main.cpp does it, up to the main window exposed on screen.
 
 #include "exposed.h"
+#include "ui/common/application.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[]) {
     const bench::Clock::time_point start = bench::Clock::now();
     QApplication app(argc, argv);
+    ui::SetUpApplication();
 
     frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
     QObject::connect(&editor, &frmEditor::programEnded, &app, [] { QCoreApplication::exit(0); });

@@ -2,12 +2,12 @@
 # Installs a build tree under a scratch DESTDIR with prefix /usr, as a distribution package does,
 # and checks that exactly the program, its launcher, its icons, its metainfo, its manual page and
 # its licence and changelog landed there, each valid for the tools that will read it.
-# Usage: check-install.sh CMAKE BUILD_DIR PROJECT_VERSION SOURCE_DIR MAINTAINER
+# Usage: check-install.sh CMAKE BUILD_DIR PROJECT_VERSION SOURCE_DIR MAINTAINER APP_ID "SIZES"
+# (the application id and the icon sizes the build states, SIZES separated by blanks)
 set -euo pipefail
 
-cmake=$1 build=$2 version=$3 source=$4 maintainer=$5
-id=io.github.orvedit.Orvedit
-sizes=(16 22 24 32 48 64 128 256)
+cmake=$1 build=$2 version=$3 source=$4 maintainer=$5 id=$6
+read -r -a sizes <<<"$7"
 
 failures=0
 fail() {

@@ -2,6 +2,7 @@
 // the first argument: pictures for the README, and for looking at a layout after a change.
 
 #include "testsupport.h"
+#include "ui/common/application.h"
 #include "ui/common/usermessages.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
@@ -24,6 +25,7 @@ void Save(QWidget* window, const QString& folder, const QString& name) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    ui::SetUpApplication();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
 
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 
 #include "testsupport.h"
 #include "ui/common/appearance.h"
+#include "ui/common/buildconfig.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
@@ -451,9 +452,14 @@ void AppearanceTest::focusIsMarkedUnderEveryStyle() {
 void AppearanceTest::windowIconComesInEverySize() {
     const QIcon icon = ui::WindowIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    QCOMPARE(sizes.size(), qsizetype(ui::kIconSizes.size()));
+    for (const int size : ui::kIconSizes) {
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
-        QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+        const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(shown.size(), QSize(size, size));
+        // The installed bitmap of that size itself, not another one scaled.
+        const QPixmap installed(QStringLiteral(":/icons/%1x%1/orvedit.png").arg(size));
+        QCOMPARE(shown, installed.toImage());
     }
     uitest::RecordingMessages messages;
     uitest::ScriptedChooser chooser;

@@ -2,6 +2,7 @@
 // real message box dismissed with its OK button, and the edit saved.
 
 #include "testsupport.h"
+#include "ui/common/application.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
@@ -23,6 +24,7 @@ class EndToEndTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui::SetUpApplication(); }
     void openThroughTheFileDialogEditAndSave();
 };
 

@@ -4,6 +4,7 @@
 // runs this program under strace.
 
 #include "testsupport.h"
+#include "ui/common/application.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
@@ -217,6 +218,8 @@ class FileDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The process as the program sets it up: Qt's own dialog and no settings file.
+    void initTestCase() { ui::SetUpApplication(); }
     void listsByFilterAndReadsNothing_data();
     void listsByFilterAndReadsNothing();
     void opensTheTypedNameReadingOnlyIt_data();

@@ -1,10 +1,12 @@
 #include "ui/common/appearance.h"
 
+#include "ui/common/buildconfig.h"
 #include "ui/common/controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QIconEngine>
 #include <QLayout>
 #include <QPainter>
 #include <QPalette>
@@ -15,6 +17,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <qdrawutil.h>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -152,16 +155,87 @@ QStyle* EditorStyle() {
     return style;
 }
 
+namespace {
+
+// The bitmaps of the installed icon set, each decoded only when a size is first asked for: the
+// offscreen and Wayland platforms never ask, an X11 window manager asks at the first show.
+class IconSetEngine final : public QIconEngine {
+public:
+    IconSetEngine() {
+        for (const int size : kIconSizes) {
+            bitmaps_.push_back({QSize(size, size), QPixmap()});
+        }
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        // As an icon built with addFile lists them: the sizes given, in its own mode and state.
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (const Bitmap& bitmap : bitmaps_) {
+                sizes << bitmap.size;
+            }
+        }
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const QSize bitmap = nearest(size).size;
+        return bitmap.width() <= size.width() && bitmap.height() <= size.height()
+                   ? bitmap
+                   : bitmap.scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        Bitmap& bitmap = nearest(size);
+        if (bitmap.pixmap.isNull()) {
+            bitmap.pixmap.load(
+                QStringLiteral(":/icons/%1x%1/orvedit.png").arg(bitmap.size.width()));
+        }
+        QPixmap shown = bitmap.pixmap;
+        if (const QSize fit = actualSize(size, mode, state); shown.size() != fit) {
+            shown = shown.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        // Disabled and selected looks come from the style, as for any icon made of a pixmap.
+        return mode == QIcon::Normal ? shown : QIcon(shown).pixmap(shown.size(), mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const QPixmap shown = pixmap(rect.size(), mode, state);
+        QRect target(QPoint(), shown.size());
+        target.moveCenter(rect.center());
+        painter->drawPixmap(target, shown);
+    }
+
+    QIconEngine* clone() const override { return new IconSetEngine(*this); }
+    QString key() const override { return QStringLiteral("orvedit-icon-set"); }
+
+private:
+    struct Bitmap {
+        QSize size;
+        QPixmap pixmap;
+    };
+
+    // The smallest bitmap at least as large as asked for, else the largest.
+    Bitmap& nearest(const QSize& size) {
+        for (Bitmap& bitmap : bitmaps_) {
+            if (bitmap.size.width() >= size.width() && bitmap.size.height() >= size.height()) {
+                return bitmap;
+            }
+        }
+        return bitmaps_.back();
+    }
+
+    std::vector<Bitmap> bitmaps_;
+};
+
+} // namespace
+
 QIcon WindowIcon() {
     // Every bitmap of the installed icon set. The SVG is left out: a window system takes its
     // icon as bitmaps, and Qt hands it only the sizes an icon lists, which for an SVG icon
     // would be a default few.
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/%1x%1/io.github.orvedit.Orvedit.png").arg(size),
-                     QSize(size, size));
-    }
-    return icon;
+    return QIcon(new IconSetEngine);
 }
 
 void FixWindowSize(QWidget* window, QSize clientSize) {

@@ -5,7 +5,6 @@
 #include "ui/common/usermessages.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -15,7 +14,6 @@
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QMimeType>
-#include <QSettings>
 #include <QStringList>
 #include <memory>
 
@@ -118,20 +116,6 @@ public:
 
 class FileDialogChooser final : public FileChooser {
 public:
-    FileDialogChooser() {
-        // A platform's native dialog (GTK's, KDE's) brings its own file reading, history and
-        // settings; Qt's widget dialog is the one whose every file access is known.
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        // QFileDialog reads its history, last folder and layout from QtProject.conf in the
-        // user's configuration folder when it is made, and writes them there when it is
-        // destroyed, with no way to turn that off. The editor keeps no settings: pointed at a
-        // path below a file that is not a folder, those reads find nothing and the writes
-        // fail, as any user (root too) and for every QSettings of the process.
-        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
-        }
-    }
-
     QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& folder) override {
         const QString start = QFileInfo(folder).isDir() ? folder : QDir::homePath();

@@ -53,10 +53,6 @@ bool KeepsItsBytes(const QString& path) {
 frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget* parent)
     : QMainWindow(parent), messages_(messages), files_(files), form_(new QWidget(this)) {
     setObjectName(QStringLiteral("frmEditor"));
-    // The program is this one window: its name, and the launcher Wayland desktops match the
-    // window to for its icon, are set before it is first shown.
-    QApplication::setApplicationName(QStringLiteral("ORVEDIT"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orvedit.Orvedit"));
     setWindowTitle(QStringLiteral("Orvane Savestate Editor"));
     setWindowIcon(ui::WindowIcon());
     ui::ApplyWindowAppearance(this);
