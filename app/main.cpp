@@ -1,3 +1,4 @@
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 

@@ -7,6 +7,7 @@
 #include "codec/savestatefile.h"
 #include "measure.h"
 #include "testsupport.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
@@ -476,7 +477,7 @@ void OpenAndCancel() {
                 static_cast<QDialog*>(dialog)->accept();
                 return;
             }
-            auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            auto* view = ui::DialogPart<QAbstractItemView>(*dialog, "listView");
             if (QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 40; })) {
                 ++listed;
             }

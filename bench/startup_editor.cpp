@@ -1,6 +1,7 @@
 // The editor's start-up as app/main.cpp does it, up to the main window exposed on screen.
 
 #include "exposed.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 

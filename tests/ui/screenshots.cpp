@@ -2,6 +2,7 @@
 // the first argument: pictures for the README, and for looking at a layout after a change.
 
 #include "testsupport.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"

@@ -2,6 +2,7 @@
 // real message box dismissed with its OK button, and the edit saved.
 
 #include "testsupport.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The two ways the editor talks to the user outside its own windows: message boxes and the
-// open-file dialog. Each goes through one small interface so tests can answer them.
+// The editor's message boxes go through one small interface so tests can answer them; the
+// open-file dialog has its own (filedialog.h).
 
 #include <QString>
 
@@ -17,19 +17,7 @@ public:
     virtual void show(QWidget* parent, const QString& text) = 0;
 };
 
-class FileChooser {
-public:
-    virtual ~FileChooser() = default;
-    // The chosen path, or an empty text when the user cancelled. The dialog starts in `folder`.
-    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
-                                 const QString& folder) = 0;
-};
-
-// The production implementations, QMessageBox and QFileDialog (filedialog.cpp).
+// The production implementation, QMessageBox.
 UserMessages& MessageBoxes();
-FileChooser& FileDialog();
-
-// Qt's form of a filter written as "description|pattern|description|pattern".
-QString QtFileFilter(const QString& pipeSeparated);
 
 } // namespace ui

@@ -6,15 +6,16 @@
 #include "codec/savestatefile.h"
 #include "ui/common/appearance.h"
 #include "ui/common/controls.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/tableentries.h"
 #include "ui/common/twips.h"
 #include "ui/common/usermessages.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/dialogs/frmSure.h"
-#include "ui/main/panels.h"
 #include "ui/main/editorlayout.h"
 #include "ui/main/fieldchecks.h"
+#include "ui/main/panels.h"
 
 #include <QAction>
 #include <QApplication>
