@@ -90,9 +90,8 @@ void EncodeCharacter(CharacterFields& fields, CharacterBuffers& buffers) {
 
     for (const CharacterNumber& entry : kCharacterNumbers) {
         const auto bytes = NumberBytes(buffers, entry);
-        const double shown = TextToNumber(fields[entry.field]);
         WriteLittleEndian(bytes,
-                          StoredValue(shown - entry.number.bias, WidthMaximum(bytes.size())));
+                          StoredNumber(fields[entry.field], bytes.size(), entry.number.bias));
     }
 
     for (const EquipmentKind& kind : kEquipment) {
@@ -115,6 +114,17 @@ void EncodeCharacter(CharacterFields& fields, CharacterBuffers& buffers) {
         }
         spells[SpellFillerByte(level)] = 0;
     }
+}
+
+std::string StoredText(CharacterText field, std::string_view text) {
+    const auto* entry =
+        std::find_if(kCharacterNumbers.begin(), kCharacterNumbers.end(),
+                     [field](const CharacterNumber& row) { return row.field == field; });
+    if (entry == kCharacterNumbers.end()) {
+        return std::string(text);
+    }
+    return NumberText(StoredNumber(text, entry->number.width, entry->number.bias) +
+                      entry->number.bias);
 }
 
 } // namespace codec

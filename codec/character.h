@@ -3,6 +3,9 @@
 #include "codec/document.h"
 #include "codec/fields.h"
 
+#include <string>
+#include <string_view>
+
 namespace codec {
 
 // The field texts and equipped marks of one character's buffers. Codes without a table row show
@@ -14,5 +17,9 @@ CharacterFields DecodeCharacter(const CharacterBuffers& buffers);
 // (for a weapon or armour slot, the equipped mark still comes from the field). The fourth byte
 // of every spell level is set to 0. Out-of-range numbers are stored as StoredValue makes them.
 void EncodeCharacter(CharacterFields& fields, CharacterBuffers& buffers);
+
+// What a number field shows once EncodeCharacter has stored `text` and DecodeCharacter has read
+// it back: the stored number as decimal text. A field that holds no number comes back as it is.
+std::string StoredText(CharacterText field, std::string_view text);
 
 } // namespace codec

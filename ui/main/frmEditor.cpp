@@ -284,8 +284,10 @@ void frmEditor::encodeShownView() {
     const int view = markedView();
     if (view == kInventoryView) {
         EncodeInventory();
+        checks_->showStoredNumbers(form_.get(QStringLiteral("fraInventory")));
     } else if (view != 0) {
         EncodeCharacter(view);
+        checks_->showStoredNumbers(form_.get(QStringLiteral("fraCharacter")));
     }
 }
 
