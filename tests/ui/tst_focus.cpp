@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QPair>
 #include <QTest>
 
@@ -179,6 +180,7 @@ private slots:
     void keysGoWhereTheUserSees_data();
     void keysGoWhereTheUserSees();
     void spellsWindowTakesNoKeysAfterClose();
+    void altLettersInTheSpellsWindowOpenMenus();
     void storedViewShowsWhatIsStored_data();
     void storedViewShowsWhatIsStored();
 };
@@ -420,6 +422,35 @@ void FocusTest::spellsWindowTakesNoKeysAfterClose() {
     QVERIFY(Step(s, QStringLiteral("selectall")));
     QVERIFY(Step(s, QStringLiteral("type FIRE")));
     QCOMPARE(s.equipment("cmbS21")->text(), QStringLiteral("FIRE"));
+}
+
+void FocusTest::altLettersInTheSpellsWindowOpenMenus() {
+    Session s;
+    QVERIFY(Activate(&s.editor));
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QVERIFY(Step(s, QStringLiteral("click cmdSpellsandEquipment")));
+    frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
+    QVERIFY(QTest::qWaitFor([equipment] { return QApplication::activeWindow() == equipment; }));
+    QVERIFY(Step(s, QStringLiteral("click cmbWS2")));
+    const QMap<QString, QString> shown = Fields(s);
+    auto* view = s.editor.findChild<QMenu*>(QStringLiteral("mnuView"));
+    auto* file = s.editor.findChild<QMenu*>(QStringLiteral("mnuFile"));
+
+    // A letter no menu has types nothing either.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(Differences(shown, Fields(s)), QStringList());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }));
+    QCOMPARE(Differences(shown, Fields(s)), QStringList());
+    // With the View menu open, Alt+F moves to the File menu, as in the main window.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F, Qt::AltModifier);
+    QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }));
+    QVERIFY(!view->isVisible());
+    QCOMPARE(Differences(shown, Fields(s)), QStringList());
+    // And its items answer their letters: Close.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+    QVERIFY(s.editor.currentFileName().isEmpty());
 }
 
 void FocusTest::storedViewShowsWhatIsStored_data() {

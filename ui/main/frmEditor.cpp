@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <system_error>
 
 namespace {
@@ -91,8 +92,25 @@ frmSpellsandEquipment* frmEditor::spellsAndEquipment() {
     if (!equipment_) {
         equipment_ = new frmSpellsandEquipment(this);
         character_ = std::make_unique<CharacterPanel>(controls_, *equipment_);
+        shareMenuKeys(equipment_);
     }
     return equipment_;
+}
+
+void frmEditor::shareMenuKeys(QWidget* window) {
+    // The window has no menus of its own: Alt and a menu's letter opens that menu here, with this
+    // window in front, as it does when this window has the keyboard.
+    for (QAction* title : menuBar()->actions()) {
+        if (title->menu() == nullptr) {
+            continue;
+        }
+        auto* key = new QShortcut(QKeySequence::mnemonic(title->text()), window);
+        connect(key, &QShortcut::activated, this, [this, title] {
+            raise();
+            activateWindow();
+            menuBar()->setActiveAction(title);
+        });
+    }
 }
 
 CharacterPanel& frmEditor::characterPanel() {
