@@ -171,6 +171,17 @@ bool Step(Session& s, const QString& step) {
     return true;
 }
 
+// Character 1 shown, its spells and equipment window in front and `dropDown` clicked there.
+bool InSpellsWindow(Session& s, const char* dropDown) {
+    if (!Activate(&s.editor) || !s.open() || !s.view(1) ||
+        !Step(s, QStringLiteral("click cmdSpellsandEquipment"))) {
+        return false;
+    }
+    frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
+    return QTest::qWaitFor([equipment] { return QApplication::activeWindow() == equipment; }) &&
+           Step(s, QStringLiteral("click ") + QLatin1String(dropDown));
+}
+
 } // namespace
 
 class FocusTest : public QObject {
@@ -393,13 +404,8 @@ void FocusTest::keysGoWhereTheUserSees() {
 
 void FocusTest::spellsWindowTakesNoKeysAfterClose() {
     Session s;
-    QVERIFY(Activate(&s.editor));
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    QVERIFY(Step(s, QStringLiteral("click cmdSpellsandEquipment")));
+    QVERIFY(InSpellsWindow(s, "cmbS21"));
     frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
-    QVERIFY(QTest::qWaitFor([equipment] { return QApplication::activeWindow() == equipment; }));
-    QVERIFY(Step(s, QStringLiteral("click cmbS21")));
     QCOMPARE(FocusName(), QStringLiteral("cmbS21"));
 
     QVERIFY(Activate(&s.editor));
@@ -426,13 +432,7 @@ void FocusTest::spellsWindowTakesNoKeysAfterClose() {
 
 void FocusTest::altLettersInTheSpellsWindowOpenMenus() {
     Session s;
-    QVERIFY(Activate(&s.editor));
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    QVERIFY(Step(s, QStringLiteral("click cmdSpellsandEquipment")));
-    frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
-    QVERIFY(QTest::qWaitFor([equipment] { return QApplication::activeWindow() == equipment; }));
-    QVERIFY(Step(s, QStringLiteral("click cmbWS2")));
+    QVERIFY(InSpellsWindow(s, "cmbWS2"));
     const QMap<QString, QString> shown = Fields(s);
     auto* view = s.editor.findChild<QMenu*>(QStringLiteral("mnuView"));
     auto* file = s.editor.findChild<QMenu*>(QStringLiteral("mnuFile"));
