@@ -124,10 +124,9 @@ public:
                 chosen = dialog.selectedFiles().value(0);
             }
         }
-        // The dialog's gatherer thread allocated in a malloc arena of its own, and what it and
-        // the dialog's widgets freed lies there in pieces too small for the heap to give back by
-        // itself: resident memory would grow with every Open. Handing the free pages back keeps
-        // it flat.
+        // What the dialog's widgets, model and gatherer thread freed lies in the heap in pieces
+        // that malloc does not give back to the system by itself, so resident memory would grow
+        // with every Open; handing the free pages back keeps it flat.
         malloc_trim(0);
         if (parent != nullptr) {
             // The window the dialog came from takes the keyboard again at once, so the first key
