@@ -1,4 +1,5 @@
 #include "ui/common/application.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 

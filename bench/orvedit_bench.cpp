@@ -8,6 +8,7 @@
 #include "measure.h"
 #include "testsupport.h"
 #include "ui/common/application.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
@@ -530,7 +531,7 @@ void OpenAndCancel() {
                 static_cast<QDialog*>(dialog)->accept();
                 return;
             }
-            auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            auto* view = ui::DialogPart<QAbstractItemView>(*dialog, "listView");
             if (QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 40; })) {
                 ++listed;
             }

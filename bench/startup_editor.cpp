@@ -2,6 +2,7 @@
 
 #include "exposed.h"
 #include "ui/common/application.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 

@@ -75,9 +75,8 @@ std::u32string EncodeCharacter(const CharacterFields& fields, CharacterBuffers& 
 
     for (const CharacterNumber& entry : kCharacterNumbers) {
         const auto bytes = NumberBytes(buffers, entry);
-        const double shown = TextToNumber(fields[entry.field]);
         WriteLittleEndian(bytes,
-                          StoredValue(shown - entry.number.bias, WidthMaximum(bytes.size())));
+                          StoredNumber(fields[entry.field], bytes.size(), entry.number.bias));
     }
 
     for (const EquipmentKind& kind : kEquipmentKinds) {
@@ -101,6 +100,17 @@ std::u32string EncodeCharacter(const CharacterFields& fields, CharacterBuffers& 
         spells[SpellFillerByte(level)] = 0;
     }
     return std::move(name.text);
+}
+
+std::string StoredText(CharacterText field, std::string_view text) {
+    const auto* entry =
+        std::find_if(kCharacterNumbers.begin(), kCharacterNumbers.end(),
+                     [field](const CharacterNumber& row) { return row.field == field; });
+    if (entry == kCharacterNumbers.end()) {
+        return std::string(text);
+    }
+    return NumberText(StoredNumber(text, entry->number.width, entry->number.bias) +
+                      entry->number.bias);
 }
 
 } // namespace codec

@@ -7,6 +7,9 @@
 #include <array>
 #include <string>
 
+#include <string>
+#include <string_view>
+
 namespace codec {
 
 // The weapon and armour slots share one byte format; only the buffer, the table and the field
@@ -33,5 +36,9 @@ CharacterFields DecodeCharacter(const CharacterBuffers& buffers);
 // (for a weapon or armour slot, the equipped mark still comes from the field). The fourth byte
 // of every spell level is set to 0. Out-of-range numbers are stored as StoredValue makes them.
 std::u32string EncodeCharacter(const CharacterFields& fields, CharacterBuffers& buffers);
+
+// What a number field shows once EncodeCharacter has stored `text` and DecodeCharacter has read
+// it back: the stored number as decimal text. A field that holds no number comes back as it is.
+std::string StoredText(CharacterText field, std::string_view text);
 
 } // namespace codec

@@ -19,14 +19,18 @@ InventoryFields DecodeInventory(const InventoryBuffers& buffers) {
 void EncodeInventory(const InventoryFields& fields, InventoryBuffers& buffers) {
     for (const InventoryNumber& entry : kInventoryNumbers) {
         const auto bytes = buffers.at(entry.buffer);
-        WriteLittleEndian(
-            bytes, StoredValue(TextToNumber(fields[entry.field]), WidthMaximum(bytes.size())));
+        WriteLittleEndian(bytes, StoredNumber(fields[entry.field], bytes.size()));
     }
     // Owned is always stored as 1, whatever non-zero value the game had left there.
     for (std::size_t i = 0; i < kInventoryItemCount; ++i) {
         const auto item = static_cast<InventoryItem>(i);
         buffers.at(ItemBuffer(item))[0] = fields.missingMark(item) ? 0 : 1;
     }
+}
+
+std::string StoredText(InventoryText field, std::string_view text) {
+    const auto& entry = kInventoryNumbers.at(static_cast<std::size_t>(field));
+    return NumberText(StoredNumber(text, kInventoryBuffers.at(entry.buffer).width));
 }
 
 } // namespace codec

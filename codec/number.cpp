@@ -96,6 +96,10 @@ std::uint32_t StoredValue(double value, std::uint32_t maximum) {
     return static_cast<std::uint32_t>(whole);
 }
 
+std::uint32_t StoredNumber(std::string_view text, std::size_t width, std::uint32_t bias) {
+    return StoredValue(TextToNumber(text) - bias, WidthMaximum(width));
+}
+
 std::uint32_t WidthMaximum(std::size_t width) {
     if (width >= sizeof(std::uint32_t)) {
         return std::numeric_limits<std::uint32_t>::max();

@@ -18,6 +18,10 @@ double TextToNumber(std::string_view text);
 // the nearest whole number (halves away from zero), anything above maximum the maximum.
 std::uint32_t StoredValue(double value, std::uint32_t maximum);
 
+// The number a field's text is stored as in `width` bytes, for a field that shows the stored
+// value plus `bias`: StoredValue of TextToNumber less the bias, capped at what the bytes hold.
+std::uint32_t StoredNumber(std::string_view text, std::size_t width, std::uint32_t bias = 0);
+
 // The largest value `width` bytes hold (255, 65535, 16777215).
 std::uint32_t WidthMaximum(std::size_t width);
 

@@ -4,6 +4,7 @@
 #include "codec/tables.h"
 #include "testsupport.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -246,6 +247,80 @@ TEST_F(RandomSavestateTest, EditsReachOnlyTheFieldRangesAndUnchangedFieldsComeBa
         }
         ASSERT_EQ(DocumentFrom(after), document);
     }
+}
+
+// The text a number field shows once stored is what the decoder reads back from the bytes the
+// encoder wrote, for texts that hold more than their number, in every number field.
+TEST(StoredText, IsWhatTheBytesHoldWhenReadBack) {
+    const std::vector<std::string> texts = {
+        "250,000",
+        "1e6",
+        "12.345",
+        "12.5",
+        "0.5",
+        "-5",
+        "  7 ",
+        "007",
+        "",
+        "abc",
+        "99999999999",
+        "\u0662\u0665\u0660", // Arabic-Indic digits: no number to TextToNumber
+        "\uff12\uff15\uff10", // full-width digits
+        "50 levels",
+        "+3",
+    };
+    const std::uint8_t file[1008] = {};
+    for (const std::string& text : texts) {
+        Savestate document = DocumentFrom(Bytes(std::begin(file), std::end(file)));
+        CharacterFields fields = DecodeCharacter(document.character(2));
+        InventoryFields inventory = DecodeInventory(document.inventory);
+        for (std::size_t i = 0; i < kCharacterTextCount; ++i) {
+            const auto field = static_cast<CharacterText>(i);
+            if (field != CharacterText::Name &&
+                std::isdigit(
+                    static_cast<unsigned char>(fields[field].empty() ? 'x' : fields[field][0]))) {
+                fields[field] = text;
+            }
+        }
+        for (std::string& field : inventory.text) {
+            field = text;
+        }
+        const CharacterFields entered = fields;
+        EncodeCharacter(fields, document.character(2));
+        EncodeInventory(inventory, document.inventory);
+        const CharacterFields read = DecodeCharacter(document.character(2));
+        const InventoryFields readInventory = DecodeInventory(document.inventory);
+        for (std::size_t i = 0; i < kCharacterTextCount; ++i) {
+            const auto field = static_cast<CharacterText>(i);
+            if (entered[field] == text) {
+                EXPECT_EQ(StoredText(field, text), read[field])
+                    << "text " << text << ", field " << i;
+            }
+        }
+        for (std::size_t i = 0; i < kInventoryTextCount; ++i) {
+            EXPECT_EQ(StoredText(static_cast<InventoryText>(i), text), readInventory.text[i])
+                << "text " << text << ", inventory field " << i;
+        }
+    }
+}
+
+TEST(StoredText, KeepsOnlyTheNumberThatIsStored) {
+    struct Case {
+        std::string text;
+        std::string money;
+        std::string level;
+    };
+    const std::vector<Case> cases = {
+        {"250,000", "250", "250"}, {"1e6", "1", "1"},      {"12.345", "12", "12"},
+        {"12.5", "13", "13"},      {"-5", "0", "1"},       {"\uff17", "0", "1"},
+        {"\u0667", "0", "1"},      {"7 apples", "7", "7"}, {"99999999", "16777215", "256"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoredText(InventoryText::Money, c.text), c.money) << c.text;
+        EXPECT_EQ(StoredText(CharacterText::Level, c.text), c.level) << c.text;
+    }
+    // A text that is no number field's passes as it is.
+    EXPECT_EQ(StoredText(CharacterText::Class, "THIEF"), "THIEF");
 }
 
 } // namespace

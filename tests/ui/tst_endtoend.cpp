@@ -3,6 +3,7 @@
 
 #include "testsupport.h"
 #include "ui/common/application.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 

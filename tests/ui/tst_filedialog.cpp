@@ -5,6 +5,7 @@
 
 #include "testsupport.h"
 #include "ui/common/application.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
@@ -17,9 +18,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
+#include <QPair>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -75,7 +80,7 @@ private:
 };
 
 QAbstractItemView* ListView(QFileDialog* dialog) {
-    return dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    return ui::DialogPart<QAbstractItemView>(*dialog, "listView");
 }
 
 // The names the dialog lists in its current folder, sorted.
@@ -97,7 +102,7 @@ bool WaitUntilListed(QFileDialog* dialog, const QString& name) {
 
 // Picks a filter in the file type box with the keyboard, as a user does.
 void ChooseFilter(QFileDialog* dialog, int index) {
-    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* types = ui::DialogPart<QComboBox>(*dialog, "fileTypeCombo");
     types->setFocus();
     while (types->currentIndex() < index) {
         QTest::keyClick(types, Qt::Key_Down);
@@ -108,7 +113,7 @@ void ChooseFilter(QFileDialog* dialog, int index) {
 }
 
 QLineEdit* NameBox(QFileDialog* dialog) {
-    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    return ui::DialogPart<QLineEdit>(*dialog, "fileNameEdit");
 }
 
 // A name typed key by key into the name box, then Return.
@@ -133,8 +138,43 @@ void PasteName(QFileDialog* dialog, const QString& path) {
 }
 
 void ClickCancel(QFileDialog* dialog) {
-    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    auto* buttons = ui::DialogPart<QDialogButtonBox>(*dialog, "buttonBox");
     QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+}
+
+// Where a user's key goes: to the list that pops up (it passes keys on to its field), else to the
+// focus.
+QWidget* KeyTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup;
+    }
+    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+}
+
+// The folders and files the process watches for changes (inotify watches of every descriptor).
+int Watches() {
+    int watches = 0;
+    const QDir fdinfo(QStringLiteral("/proc/self/fdinfo"));
+    for (const QString& fd : fdinfo.entryList(QDir::Files)) {
+        QFile info(fdinfo.filePath(fd));
+        if (info.open(QIODevice::ReadOnly)) {
+            watches += static_cast<int>(info.readAll().count("inotify wd:"));
+        }
+    }
+    return watches;
+}
+
+// The windows on screen, by class and name.
+QStringList ShownWindows() {
+    QStringList shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            shown << QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') +
+                         window->objectName();
+        }
+    }
+    shown.sort();
+    return shown;
 }
 
 bool DialogShown() {
@@ -225,6 +265,9 @@ private slots:
     void opensTheTypedNameReadingOnlyIt_data();
     void opensTheTypedNameReadingOnlyIt();
     void startsWhereTheLastSavestateWasOpened();
+    void typedPathLeavesNothingBehind_data();
+    void typedPathLeavesNothingBehind();
+    void partsWithoutPublicApiAreThere();
 };
 
 void FileDialogTest::listsByFilterAndReadsNothing_data() {
@@ -315,7 +358,7 @@ void FileDialogTest::startsWhereTheLastSavestateWasOpened() {
     Folder second;
     const QString tooShort = uitest::WriteFile(second.dir, QStringLiteral("short.sav"), "ORV");
     Editor editor;
-    // The window keeps its dialog, and every Open starts it afresh: no name, the first filter.
+    // Every Open starts afresh: no name, the first filter.
     int fresh = 0;
     auto cancel = [&fresh](QFileDialog* dialog) {
         fresh += NameBox(dialog)->text().isEmpty() &&
@@ -343,6 +386,86 @@ void FileDialogTest::startsWhereTheLastSavestateWasOpened() {
     QVERIFY(second.remove());
     QCOMPARE(editor.open(cancel), QDir::homePath());
     QCOMPARE(fresh, 5);
+}
+
+void FileDialogTest::typedPathLeavesNothingBehind_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Return") << QStringLiteral("Return");
+    QTest::newRow("Enter") << QStringLiteral("Enter");
+    QTest::newRow("Open button") << QStringLiteral("button");
+}
+
+void FileDialogTest::typedPathLeavesNothingBehind() {
+    QFETCH(QString, how);
+    Folder folder;
+    Editor editor;
+    const int watchesBefore = Watches();
+
+    bool completionShown = false;
+    int watchesWhileShown = 0;
+    editor.open([&](QFileDialog* dialog) {
+        QVERIFY(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+        for (const QChar letter : folder.path("party.sav")) {
+            QTest::keyClicks(KeyTarget(), QString(letter));
+        }
+        // The name box offers its completions for what was typed.
+        completionShown = QTest::qWaitFor([] { return QApplication::activePopupWidget(); });
+        watchesWhileShown = Watches();
+        if (how == QLatin1String("button")) {
+            auto* buttons = ui::DialogPart<QDialogButtonBox>(*dialog, "buttonBox");
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        } else {
+            QTest::keyClick(KeyTarget(),
+                            how == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Enter);
+        }
+    });
+    QVERIFY(completionShown);
+    QVERIFY(watchesWhileShown > watchesBefore); // the dialog watched the folder it listed
+    QCOMPARE(editor.editor.currentFileName(), folder.path("party.sav"));
+
+    // Nothing of the dialog is left: no window, no list, no watch; the editor has the keyboard.
+    QCOMPARE(ShownWindows(), QStringList{QStringLiteral("frmEditor frmEditor")});
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &editor.editor; }));
+    QCOMPARE(Watches(), watchesBefore);
+
+    // The first keys reach it: Alt+V, I shows the inventory, whose first scroll bar takes Up.
+    QTest::keyClick(KeyTarget(), Qt::Key_V, Qt::AltModifier);
+    auto* view = editor.editor.findChild<QMenu*>(QStringLiteral("mnuView"));
+    QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }));
+    QTest::keyClick(KeyTarget(), Qt::Key_I);
+    QVERIFY(QTest::qWaitFor([&] { return editor.editor.control("fraInventory")->isVisible(); }));
+    QTest::keyClick(KeyTarget(), Qt::Key_Up);
+    QCOMPARE(qobject_cast<QLineEdit*>(editor.editor.control("txtHouse"))->text(),
+             QStringLiteral("8"));
+    QCOMPARE(editor.messages.take(), QStringList());
+}
+
+void FileDialogTest::partsWithoutPublicApiAreThere() {
+    Editor editor;
+    QStringList missing;
+    editor.open([&](QFileDialog* dialog) {
+        // Every part the editor, these tests and the bench reach, as they reach it.
+        const QList<QPair<const char*, QObject*>> parts{
+            {"model", ui::DialogPart<QFileSystemModel>(*dialog, "qt_filesystem_model")},
+            {"list", ui::DialogPart<QAbstractItemView>(*dialog, "listView")},
+            {"name box", ui::DialogPart<QLineEdit>(*dialog, "fileNameEdit")},
+            {"file types", ui::DialogPart<QComboBox>(*dialog, "fileTypeCombo")},
+            {"buttons", ui::DialogPart<QDialogButtonBox>(*dialog, "buttonBox")}};
+        for (const auto& [what, part] : parts) {
+            if (part == nullptr) {
+                missing << QString::fromLatin1(what);
+            }
+        }
+        // A part Qt does not have is said at once, not passed over.
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("has no QLineEdit named nameBox")));
+        if (ui::DialogPart<QLineEdit>(*dialog, "nameBox") != nullptr) {
+            missing << QStringLiteral("(a part that is not there was found)");
+        }
+        ClickCancel(dialog);
+    });
+    QCOMPARE(missing, QStringList());
 }
 
 QTEST_MAIN(FileDialogTest)

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QPair>
 #include <QTest>
 
@@ -170,6 +171,17 @@ bool Step(Session& s, const QString& step) {
     return true;
 }
 
+// Character 1 shown, its spells and equipment window in front and `dropDown` clicked there.
+bool InSpellsWindow(Session& s, const char* dropDown) {
+    if (!Activate(&s.editor) || !s.open() || !s.view(1) ||
+        !Step(s, QStringLiteral("click cmdSpellsandEquipment"))) {
+        return false;
+    }
+    frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
+    return QTest::qWaitFor([equipment] { return QApplication::activeWindow() == equipment; }) &&
+           Step(s, QStringLiteral("click ") + QLatin1String(dropDown));
+}
+
 } // namespace
 
 class FocusTest : public QObject {
@@ -179,6 +191,9 @@ private slots:
     void keysGoWhereTheUserSees_data();
     void keysGoWhereTheUserSees();
     void spellsWindowTakesNoKeysAfterClose();
+    void altLettersInTheSpellsWindowOpenMenus();
+    void storedViewShowsWhatIsStored_data();
+    void storedViewShowsWhatIsStored();
 };
 
 void FocusTest::keysGoWhereTheUserSees_data() {
@@ -252,12 +267,63 @@ void FocusTest::keysGoWhereTheUserSees_data() {
         << QStringList{"open", "view 6", "click txtTent"} << QStringLiteral("txtTent")
         << QStringList{"selectall", "key Delete", "type 7"} << QStringList{"txtTent=7", "vsbTent=7"}
         << none << none << Changes{{54, Bytes({7})}};
-    row("level erased: 1, then 7 after it")
+    // The 1 put back is selected, so the 7 replaces it.
+    row("level erased: 1, then 7 over it")
         << QStringList{"open", "view 1", "click txtLevel"} << QStringLiteral("txtLevel")
         << QStringList{"selectall", "key Delete", "type 7"}
-        << QStringList{"txtLevel=17", "vsbLevel=17"}
-        << QStringList{"The lowest possible level is 1"} << none
-        << Changes{Encoded(1), {c1 + 38, Bytes({16})}};
+        << QStringList{"txtLevel=7", "vsbLevel=7"} << QStringList{"The lowest possible level is 1"}
+        << none << Changes{Encoded(1), {c1 + 38, Bytes({6})}};
+    row("maximum HP erased: 1, then 7 over it")
+        << QStringList{"open", "view 1", "click txtHPm"} << QStringLiteral("txtHPm")
+        << QStringList{"selectall", "key Delete", "type 7"} << QStringList{"txtHPm=7", "vsbHPm=7"}
+        << QStringList{"The lowest possible maximum HP is 1"} << none
+        << Changes{Encoded(1), {c1 + 12, Bytes({7, 0})}};
+
+    // A lone "-" is a number on its way: -5 is below the bar's bottom, so the field gets 0 and
+    // its message, in every spin pair that may hold 0.
+    struct Negative {
+        const char* field;
+        const char* bar;
+        int view;
+        int offset;
+        const char* message;
+    };
+    const Negative negatives[] = {
+        {"txtStrength", "vsbStrength", 1, c1 + 16, "The least amount of strength is 0"},
+        {"txtAgility", "vsbAgility", 1, c1 + 17, "The least amount of agility is 0"},
+        {"txtIntelligence", "vsbIntelligence", 1, c1 + 18, "The least amount of intelligence is 0"},
+        {"txtVitality", "vsbVitality", 1, c1 + 19, "The least amount of vitality is 0"},
+        {"txtLuck", "vsbLuck", 1, c1 + 20, "The least amount of luck is 0"},
+        {"txtHPc", "vsbHpc", 1, c1 + 10, "The lowest possible current HP is 0"},
+        {"txtM1c", "vsbM1c", 1, Savestate::magic(1) + 32,
+         "The lowest possible current magic points is 0"},
+        {"txtM8m", "vsbM8m", 1, Savestate::magic(1) + 47,
+         "The lowest possible maximum magic points is 0"},
+        {"txtTent", "vsbTent", 6, 54, "The minimum number of tents is 0"},
+    };
+    for (const Negative& n : negatives) {
+        const QString field = QString::fromLatin1(n.field);
+        Changes written{{n.offset, field == QLatin1String("txtHPc") ? Bytes({0, 0}) : Bytes({0})}};
+        if (n.view == 1) {
+            written.prepend(Encoded(1));
+        }
+        QTest::newRow(qPrintable(QStringLiteral("-5 over ") + field))
+            << QStringList{"open", QStringLiteral("view %1").arg(n.view), "click " + field} << field
+            << QStringList{"selectall", "type -5"}
+            << QStringList{field + QStringLiteral("=0"), QString::fromLatin1(n.bar) + "=0"}
+            << QStringList{QString::fromLatin1(n.message)} << none << written;
+    }
+
+    // Leaving a field shows the number that Save stores.
+    row("250,000 into the money, then Tab")
+        << QStringList{"open", "view 6", "click txtMoney"} << QStringLiteral("txtMoney")
+        << QStringList{"selectall", "type 250,000", "key Tab"} << QStringList{"txtMoney=250"}
+        << none << none << Changes{{28, Bytes({250, 0, 0})}};
+    row("7 apples into strength, then Tab")
+        << QStringList{"open", "view 1", "click txtStrength"} << QStringLiteral("txtStrength")
+        << QStringList{"selectall", "type 7 apples", "key Tab"}
+        << QStringList{"txtStrength=7", "vsbStrength=7"} << none << none
+        << Changes{Encoded(1), {c1 + 16, Bytes({7})}};
     row("strength 150: the limit, caret at the end")
         << QStringList{"open", "view 1", "click txtStrength"} << QStringLiteral("txtStrength")
         << QStringList{"selectall", "type 150", "key Backspace"}
@@ -338,13 +404,8 @@ void FocusTest::keysGoWhereTheUserSees() {
 
 void FocusTest::spellsWindowTakesNoKeysAfterClose() {
     Session s;
-    QVERIFY(Activate(&s.editor));
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    QVERIFY(Step(s, QStringLiteral("click cmdSpellsandEquipment")));
+    QVERIFY(InSpellsWindow(s, "cmbS21"));
     frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
-    QVERIFY(QTest::qWaitFor([equipment] { return QApplication::activeWindow() == equipment; }));
-    QVERIFY(Step(s, QStringLiteral("click cmbS21")));
     QCOMPARE(FocusName(), QStringLiteral("cmbS21"));
 
     QVERIFY(Activate(&s.editor));
@@ -367,6 +428,102 @@ void FocusTest::spellsWindowTakesNoKeysAfterClose() {
     QVERIFY(Step(s, QStringLiteral("selectall")));
     QVERIFY(Step(s, QStringLiteral("type FIRE")));
     QCOMPARE(s.equipment("cmbS21")->text(), QStringLiteral("FIRE"));
+}
+
+void FocusTest::altLettersInTheSpellsWindowOpenMenus() {
+    Session s;
+    QVERIFY(InSpellsWindow(s, "cmbWS2"));
+    const QMap<QString, QString> shown = Fields(s);
+    auto* view = s.editor.findChild<QMenu*>(QStringLiteral("mnuView"));
+    auto* file = s.editor.findChild<QMenu*>(QStringLiteral("mnuFile"));
+
+    // A letter no menu has types nothing either.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(Differences(shown, Fields(s)), QStringList());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }));
+    QCOMPARE(Differences(shown, Fields(s)), QStringList());
+    // With the View menu open, Alt+F moves to the File menu, as in the main window.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F, Qt::AltModifier);
+    QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }));
+    QVERIFY(!view->isVisible());
+    QCOMPARE(Differences(shown, Fields(s)), QStringList());
+    // And its items answer their letters: Close.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+    QVERIFY(s.editor.currentFileName().isEmpty());
+}
+
+void FocusTest::storedViewShowsWhatIsStored_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("store"); // "save", "view N" (the view left is stored)
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const int c1 = Savestate::record(1);
+    QTest::newRow("money 250,000, Save") << "txtMoney"
+                                         << "250,000"
+                                         << "save"
+                                         << "250" << 28 << Bytes({250, 0, 0});
+    QTest::newRow("money 1e6, Save") << "txtMoney"
+                                     << "1e6"
+                                     << "save"
+                                     << "1" << 28 << Bytes({1, 0, 0});
+    QTest::newRow("money 12.345, Save") << "txtMoney"
+                                        << "12.345"
+                                        << "save"
+                                        << "12" << 28 << Bytes({12, 0, 0});
+    QTest::newRow("money in Arabic-Indic digits, Save")
+        << "txtMoney" << QStringLiteral("\u0662\u0665\u0660") << "save"
+        << "0" << 28 << Bytes({0, 0, 0});
+    QTest::newRow("money in full-width digits, then Character 1")
+        << "txtMoney" << QStringLiteral("\uff12\uff15\uff10") << "view 1"
+        << "0" << 28 << Bytes({0, 0, 0});
+    QTest::newRow("experience 250,000, Save") << "txtExperience"
+                                              << "250,000"
+                                              << "save"
+                                              << "250" << c1 + 7 << Bytes({250, 0, 0});
+    QTest::newRow("experience 12.5, Inventory") << "txtExperience"
+                                                << "12.5"
+                                                << "view 6"
+                                                << "13" << c1 + 7 << Bytes({13, 0, 0});
+    QTest::newRow("luck 7 apples, Save") << "txtLuck"
+                                         << "7 apples"
+                                         << "save"
+                                         << "7" << c1 + 20 << Bytes({7});
+}
+
+void FocusTest::storedViewShowsWhatIsStored() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, store);
+    QFETCH(QString, shown);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, bytes);
+
+    Session s;
+    QVERIFY(Activate(&s.editor));
+    QVERIFY(s.open());
+    const bool money = field == QLatin1String("txtMoney");
+    QVERIFY(s.view(money ? 6 : 1));
+    QVERIFY(Step(s, "click " + field));
+    QVERIFY(Step(s, QStringLiteral("selectall")));
+    for (const QChar letter : typed) { // keyClicks takes Latin-1 only
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                            QString(letter), Qt::NoModifier);
+    }
+    QCOMPARE(s.text(qPrintable(field))->text(), typed); // typing stays as typed
+    if (store == QLatin1String("save")) {
+        QVERIFY(s.save());
+    } else {
+        QVERIFY(s.view(store.section(QLatin1Char(' '), 1).toInt()));
+        QVERIFY(s.save());
+    }
+    // The screen, hidden panel or not, shows what the file now holds.
+    QCOMPARE(s.text(qPrintable(field))->text(), shown);
+    QCOMPARE(s.file().mid(offset, bytes.size()), bytes);
+    QCOMPARE(s.messages.take(), QStringList());
 }
 
 QTEST_MAIN(FocusTest)

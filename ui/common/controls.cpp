@@ -6,10 +6,35 @@
 #include <QAccessibleWidget>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
 namespace ui {
+
+namespace {
+
+class AltKeysDoNotType final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers();
+            if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+                !key->text().isEmpty()) {
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TypeNoAltKeys(QWidget* field) {
+    static AltKeysDoNotType filter;
+    field->installEventFilter(&filter);
+}
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     InstallAccessibleInterfaces();
@@ -19,6 +44,9 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     auto* edit = new QLineEdit(this);
     edit->setCompleter(new QCompleter(edit));
     setLineEdit(edit);
+    // Keys come to the drop-down, which hands them to its line edit.
+    TypeNoAltKeys(this);
+    TypeNoAltKeys(edit);
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(12);

@@ -14,6 +14,10 @@ void InstallAccessibleInterfaces();
 // Marks a window built on a plain QWidget, so that it is announced as a window, not a pane.
 void MarkAsWindow(QWidget* window);
 
+// Alt with a letter is a menu's access key, never text: a field that `field` is given to drops
+// such keys instead of typing their letter.
+void TypeNoAltKeys(QWidget* field);
+
 // An editable drop-down that keeps exactly what is typed: its list never grows, nothing is
 // completed or re-cased, and it starts with an empty text.
 class ComboBox : public QComboBox {

@@ -2,20 +2,19 @@
 // Browsing reads no file's content, so nothing it lists can stall it and the chosen savestate
 // is read only by the reader; and it leaves nothing behind on disk.
 
-#include "ui/common/usermessages.h"
+#include "ui/common/filedialog.h"
 
-#include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIcon>
-#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QStringList>
-#include <memory>
+#include <QtGlobal>
+#include <malloc.h>
 
 namespace ui {
 namespace {
@@ -57,7 +56,7 @@ private:
 // needs a dot in the name; in the filter texts the editor shows, as on the system they come
 // from, it means every file.
 void MatchEveryNameForStarDotStar(QFileDialog& dialog) {
-    auto* model = dialog.findChild<QFileSystemModel*>(); // the one model behind its views
+    auto* model = DialogPart<QFileSystemModel>(dialog, "qt_filesystem_model");
     if (model == nullptr) {
         return;
     }
@@ -73,15 +72,17 @@ struct WithNameOnlyIcons {
     NameOnlyIconProvider icons;
 };
 
-// The window's open-file dialog, made on its first Open and kept, as a child, until the window
-// goes. A new dialog for each Open, with its widgets, file system model and gatherer thread,
-// leaves the heap in pieces, and resident memory grows with every Open. (No Q_OBJECT: moc wants
-// QFileDialog as the first base, and it adds no signals, slots or texts of its own.)
+// The dialog of one Open. It goes when the Open ends, and with it everything it made: the
+// completion list of its name box (which Qt leaves on screen, holding the keyboard, when Return
+// closes the dialog while the list shows), its file system model and the watches that model has
+// on the folders it listed. (No Q_OBJECT: moc wants QFileDialog as the first base, and it adds
+// no signals, slots or texts of its own.)
 class OpenDialog final // clazy:exclude=missing-qobject-macro
     : private WithNameOnlyIcons,
       public QFileDialog {
 public:
-    OpenDialog(QWidget* window, const QString& folder) : QFileDialog(window, QString(), folder) {
+    OpenDialog(QWidget* window, const QString& title, const QString& filter, const QString& folder)
+        : QFileDialog(window, title, folder) {
         setObjectName(QStringLiteral("CMDialog1"));
         // ReadOnly takes away New Folder, Rename and Delete: choosing a file changes nothing.
         setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly |
@@ -90,27 +91,11 @@ public:
         // types are asked for when the model takes in the listing.
         setIconProvider(&icons);
         setFileMode(QFileDialog::ExistingFile);
+        setNameFilter(filter); // the first choice preselected
+        MatchEveryNameForStarDotStar(*this);
         // Emitted after the dialog has applied the newly chosen filter's patterns.
         connect(this, &QFileDialog::filterSelected, this,
                 [this] { MatchEveryNameForStarDotStar(*this); });
-    }
-
-    QString ask(const QString& title, const QString& filter, const QString& folder) {
-        setWindowTitle(title);
-        setNameFilter(filter); // the first choice preselected, each time
-        MatchEveryNameForStarDotStar(*this);
-        setDirectory(folder);
-        // Each Open starts with no name typed and nothing chosen, as a new dialog would.
-        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-            name->clear();
-        }
-        if (auto* view = findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
-            view->clearSelection();
-        }
-        if (exec() != QDialog::Accepted) {
-            return QString();
-        }
-        return selectedFiles().value(0);
     }
 };
 
@@ -119,17 +104,23 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& folder) override {
         const QString start = QFileInfo(folder).isDir() ? folder : QDir::homePath();
-        std::unique_ptr<OpenDialog> unowned; // without a window, a dialog for this Open only
-        OpenDialog* dialog = parent ? dynamic_cast<OpenDialog*>(parent->findChild<QFileDialog*>(
-                                          QStringLiteral("CMDialog1"), Qt::FindDirectChildrenOnly))
-                                    : nullptr;
-        if (dialog == nullptr) {
-            dialog = new OpenDialog(parent, start);
-            if (parent == nullptr) {
-                unowned.reset(dialog);
+        QString chosen;
+        {
+            OpenDialog dialog(parent, title, filter, start);
+            if (dialog.exec() == QDialog::Accepted) {
+                chosen = dialog.selectedFiles().value(0);
             }
         }
-        return dialog->ask(title, filter, start);
+        // What the dialog's widgets, model and gatherer thread freed lies in the heap in pieces
+        // that malloc does not give back to the system by itself, so resident memory would grow
+        // with every Open; handing the free pages back keeps it flat.
+        malloc_trim(0);
+        if (parent != nullptr) {
+            // The window the dialog came from takes the keyboard again at once, so the first key
+            // after Return reaches it, whatever the window system does next.
+            parent->activateWindow();
+        }
+        return chosen;
     }
 };
 
@@ -138,6 +129,31 @@ public:
 FileChooser& FileDialog() {
     static FileDialogChooser chooser;
     return chooser;
+}
+
+QString QtFileFilter(const QString& pipeSeparated) {
+    const QStringList parts = pipeSeparated.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // Qt reads the patterns from the parentheses of the description, so the pattern is
+        // only added when the description does not already show it.
+        const QString& description = parts[i];
+        const QString& pattern = parts[i + 1];
+        filters << (description.contains(QLatin1Char('(') + pattern + QLatin1Char(')'))
+                        ? description
+                        : description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QObject* DialogPart(const QFileDialog& dialog, const char* className, const char* name) {
+    for (QObject* part : dialog.findChildren<QObject*>(QString::fromLatin1(name))) {
+        if (part->inherits(className)) {
+            return part;
+        }
+    }
+    qCritical("QFileDialog of Qt %s has no %s named %s", qVersion(), className, name);
+    return nullptr;
 }
 
 } // namespace ui

@@ -33,6 +33,7 @@ QWidget* Create(Kind kind, const QString& caption, QWidget* parent) {
         auto* box = new QLineEdit(parent);
         // Qt cuts a text at 32767 characters, and a pasted number would lose its last digits.
         box->setMaxLength(std::numeric_limits<int>::max());
+        TypeNoAltKeys(box);
         return box;
     }
     case Kind::ComboBox:

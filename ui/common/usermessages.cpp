@@ -3,7 +3,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringList>
 
 namespace ui {
 namespace {
@@ -25,21 +24,6 @@ public:
 UserMessages& MessageBoxes() {
     static MessageBoxMessages messages;
     return messages;
-}
-
-QString QtFileFilter(const QString& pipeSeparated) {
-    const QStringList parts = pipeSeparated.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        // Qt reads the patterns from the parentheses of the description, so the pattern is
-        // only added when the description does not already show it.
-        const QString& description = parts[i];
-        const QString& pattern = parts[i + 1];
-        filters << (description.contains(QLatin1Char('(') + pattern + QLatin1Char(')'))
-                        ? description
-                        : description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
-    }
-    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 
-// The two ways the editor talks to the user outside its own windows: message boxes and the
-// open-file dialog. Each goes through one small interface so tests can answer them.
+// The editor's message boxes go through one small interface so tests can answer them; the
+// open-file dialog has its own (filedialog.h).
 
 #include <QString>
 
@@ -9,7 +9,7 @@ class QWidget;
 
 namespace ui {
 
-// Both are held by reference for a window's whole life: copying one would slice it.
+// Held by reference for a window's whole life: copying one would slice it.
 class UserMessages {
 public:
     virtual ~UserMessages() = default;
@@ -22,23 +22,7 @@ protected:
     Q_DISABLE_COPY_MOVE(UserMessages)
 };
 
-class FileChooser {
-public:
-    virtual ~FileChooser() = default;
-    // The chosen path, or an empty text when the user cancelled. The dialog starts in `folder`.
-    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter,
-                                 const QString& folder) = 0;
-
-protected:
-    FileChooser() = default;
-    Q_DISABLE_COPY_MOVE(FileChooser)
-};
-
-// The production implementations, QMessageBox and QFileDialog (filedialog.cpp).
+// The production implementation, QMessageBox.
 UserMessages& MessageBoxes();
-FileChooser& FileDialog();
-
-// Qt's form of a filter written as "description|pattern|description|pattern".
-QString QtFileFilter(const QString& pipeSeparated);
 
 } // namespace ui

@@ -291,7 +291,7 @@ private:
         }
         if (field.limit) {
             controls_.numbers.push_back({qobject_cast<QLineEdit*>(control), &*field.limit,
-                                         addBar(frame, top, field, name)});
+                                         addBar(frame, top, field, name), field.shows});
         }
         return control;
     }

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <array>
+#include <variant>
 #include <vector>
 
 class QLineEdit;
@@ -37,11 +38,13 @@ inline constexpr const char* kNameMessage =
 inline constexpr std::size_t kMainWindowCharacterTexts =
     static_cast<std::size_t>(codec::CharacterText::WS1);
 
-// A number field under a limit, with its scroll bar (nullptr for a field that stands alone).
+// A number field under a limit, with its scroll bar (nullptr for a field that stands alone) and
+// the text of the codec it shows.
 struct CheckedNumber {
     QLineEdit* field;
     const FieldLimit* limit;
     ui::SpinBar* bar;
+    std::variant<codec::CharacterText, codec::InventoryText> shows;
 };
 
 struct EditorControls {

@@ -1,13 +1,17 @@
 #include "ui/main/fieldchecks.h"
 
+#include "codec/character.h"
+#include "codec/inventory.h"
 #include "codec/namecodec.h"
 #include "codec/number.h"
 #include "ui/common/controls.h"
 #include "ui/common/usermessages.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace {
 
@@ -15,13 +19,23 @@ double NumberOf(const QLineEdit* field) {
     return codec::TextToNumber(field->text().toStdString());
 }
 
+// A sign or a decimal point with no digit yet: what a user has typed on the way to a number.
+bool Unfinished(const QString& text) {
+    const QString typed = text.trimmed();
+    return typed == QLatin1String("-") || typed == QLatin1String("+") ||
+           typed == QLatin1String(".") || typed == QLatin1String("-.") ||
+           typed == QLatin1String("+.");
+}
+
 } // namespace
 
 FieldChecks::FieldChecks(const EditorControls& controls, ui::UserMessages& messages,
                          QWidget* messageParent)
-    : QObject(messageParent), messages_(messages), messageParent_(messageParent) {
-    for (const CheckedNumber& checked : controls.numbers) {
+    : QObject(messageParent), messages_(messages), messageParent_(messageParent),
+      numbers_(controls.numbers) {
+    for (const CheckedNumber& checked : numbers_) {
         QLineEdit* field = checked.field;
+        field->installEventFilter(this);
         const FieldLimit* limit = checked.limit;
         ui::SpinBar* bar = checked.bar;
         connect(field, &QLineEdit::textChanged, this,
@@ -41,9 +55,9 @@ void FieldChecks::checkNumber(QLineEdit* field, const FieldLimit& limit, ui::Spi
     const double number = NumberOf(field);
     // Writing the limit back changes the text again, and that check finishes the work.
     if (number > limit.upper) {
-        correct(field, limit.upperMessage, QString::number(limit.upper));
+        correct(field, limit.upperMessage, QString::number(limit.upper), false);
     } else if (number < limit.lower) {
-        correct(field, limit.lowerMessage, QString::number(limit.lower));
+        correct(field, limit.lowerMessage, QString::number(limit.lower), true);
     } else if (bar) {
         bar->setNumber(barNumber(bar, number));
     }
@@ -53,18 +67,22 @@ void FieldChecks::checkName(QLineEdit* field) {
     // Characters are code points: one outside the Basic Multilingual Plane is two UTF-16 units.
     const std::u32string name = field->text().toStdU32String();
     if (name.size() > codec::kNameLength) {
-        correct(field, kNameMessage, QString::fromStdU32String(name.substr(0, codec::kNameLength)));
+        correct(field, kNameMessage, QString::fromStdU32String(name.substr(0, codec::kNameLength)),
+                false);
     }
 }
 
-void FieldChecks::correct(QLineEdit* field, const char* message, const QString& text) {
+void FieldChecks::correct(QLineEdit* field, const char* message, const QString& text, bool select) {
     messages_.show(messageParent_, QString::fromLatin1(message));
     field->setText(text);
+    if (select) {
+        field->selectAll();
+    }
 }
 
 void FieldChecks::showBarValue(QLineEdit* field, int number) {
     const QString text = QString::number(number);
-    if (field->text() == text) {
+    if (field->text() == text || Unfinished(field->text())) {
         return;
     }
     const int caret = field->cursorPosition();
@@ -82,4 +100,39 @@ int FieldChecks::barNumber(const ui::SpinBar* bar, double number) {
     const double clamped =
         std::clamp(number, static_cast<double>(bar->bottom()), static_cast<double>(bar->top()));
     return static_cast<int>(std::lround(clamped));
+}
+
+void FieldChecks::showStored(const CheckedNumber& number) {
+    const std::string text = number.field->text().toStdString();
+    const std::string stored =
+        std::visit([&text](auto shows) { return codec::StoredText(shows, text); }, number.shows);
+    // Only a text that differs is written: writing runs the field's check again.
+    if (stored != text) {
+        number.field->setText(QString::fromStdString(stored));
+    }
+}
+
+void FieldChecks::showStoredNumbers(const QWidget* panel) const {
+    for (const CheckedNumber& number : numbers_) {
+        if (panel->isAncestorOf(number.field)) {
+            showStored(number);
+        }
+    }
+}
+
+bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // A menu or another window taking the keyboard for a while does not leave the field;
+        // a menu command that stores the view shows the stored numbers itself.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            const auto number = std::find_if(
+                numbers_.begin(), numbers_.end(),
+                [watched](const CheckedNumber& checked) { return checked.field == watched; });
+            if (number != numbers_.end()) {
+                showStored(*number);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

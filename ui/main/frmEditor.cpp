@@ -6,6 +6,7 @@
 #include "codec/savestatefile.h"
 #include "ui/common/appearance.h"
 #include "ui/common/controls.h"
+#include "ui/common/filedialog.h"
 #include "ui/common/tableentries.h"
 #include "ui/common/twips.h"
 #include "ui/common/usermessages.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <system_error>
 
 namespace {
@@ -94,8 +96,25 @@ frmSpellsandEquipment* frmEditor::spellsAndEquipment() {
     if (!equipment_) {
         equipment_ = new frmSpellsandEquipment(this);
         character_ = std::make_unique<CharacterPanel>(controls_, *equipment_);
+        shareMenuKeys(equipment_);
     }
     return equipment_;
+}
+
+void frmEditor::shareMenuKeys(QWidget* window) {
+    // The window has no menus of its own: Alt and a menu's letter opens that menu here, with this
+    // window in front, as it does when this window has the keyboard.
+    for (QAction* title : menuBar()->actions()) {
+        if (title->menu() == nullptr) {
+            continue;
+        }
+        auto* key = new QShortcut(QKeySequence::mnemonic(title->text()), window);
+        connect(key, &QShortcut::activated, this, [this, title] {
+            raise();
+            activateWindow();
+            menuBar()->setActiveAction(title);
+        });
+    }
 }
 
 CharacterPanel& frmEditor::characterPanel() {
@@ -292,8 +311,10 @@ void frmEditor::encodeShownView() {
     const int view = markedView();
     if (view == kInventoryView) {
         EncodeInventory();
+        checks_->showStoredNumbers(form_.get(QStringLiteral("fraInventory")));
     } else if (view != 0) {
         EncodeCharacter(view);
+        checks_->showStoredNumbers(form_.get(QStringLiteral("fraCharacter")));
     }
 }
 

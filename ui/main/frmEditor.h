@@ -63,6 +63,7 @@ protected:
 private:
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption);
+    void shareMenuKeys(QWidget* window);
 
     // Menu handlers.
     void mnuFile_Click();

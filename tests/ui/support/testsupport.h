@@ -3,6 +3,7 @@
 // What the widget tests share: answers for the two user-facing seams, savestate files built
 // byte by byte, and driving the menus the way a user does.
 
+#include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
 #include "ui/main/frmEditor.h"
 
