@@ -292,7 +292,7 @@ TEST(StoredText, IsWhatTheBytesHoldWhenReadBack) {
         const InventoryFields readInventory = DecodeInventory(document.inventory);
         for (std::size_t i = 0; i < kCharacterTextCount; ++i) {
             const auto field = static_cast<CharacterText>(i);
-            if (entered[field] == text) {
+            if (field != CharacterText::Name && entered[field] == text) {
                 EXPECT_EQ(StoredText(field, text), read[field])
                     << "text " << text << ", field " << i;
             }

@@ -77,7 +77,7 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     form_.get<ui::ComboBox>(QStringLiteral("cmbCondition"))
         ->fill(ui::TableEntries(codec::ConditionTable()));
     ui::PlaceClientArea(this, ui::TwipsPoint(396, 1020), client);
-    new FieldChecks(controls_, messages_, this); // works through its connections; this owns it
+    checks_ = new FieldChecks(controls_, messages_, this);
     inventory_ = new InventoryPanel(controls_, this);
 
     sure_ = new frmSure(this);

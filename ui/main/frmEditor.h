@@ -15,6 +15,7 @@
 #include <memory>
 
 class CharacterPanel;
+class FieldChecks;
 class InventoryPanel;
 class QAction;
 class QMenu;
@@ -104,6 +105,7 @@ private:
     frmSure* sure_;
     std::unique_ptr<CharacterPanel> character_;
     InventoryPanel* inventory_;
+    FieldChecks* checks_;
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuView = nullptr;
