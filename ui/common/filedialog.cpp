@@ -14,7 +14,9 @@
 #include <QMimeType>
 #include <QStringList>
 #include <QtGlobal>
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 namespace ui {
 namespace {
@@ -113,8 +115,11 @@ public:
         }
         // What the dialog's widgets, model and gatherer thread freed lies in the heap in pieces
         // that malloc does not give back to the system by itself, so resident memory would grow
-        // with every Open; handing the free pages back keeps it flat.
+        // with every Open; handing the free pages back keeps it flat. (glibc's own call; other C
+        // libraries return freed pages on their own terms.)
+#if defined(__GLIBC__)
         malloc_trim(0);
+#endif
         if (parent != nullptr) {
             // The window the dialog came from takes the keyboard again at once, so the first key
             // after Return reaches it, whatever the window system does next.
