@@ -52,6 +52,11 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
+        // An item label has no edge of its own: the mark alone shows its focus.
+        if (element == PE_FrameFocusRect && qobject_cast<const ItemLabel*>(widget)) {
+            DrawFocusMark(painter, widget->rect());
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element == PE_PanelLineEdit && widget && HasFocus(option)) {
             DrawFocusMark(painter, widget->rect());

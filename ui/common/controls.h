@@ -2,6 +2,7 @@
 
 // The few control kinds whose Qt defaults differ from what the editor's fields must do.
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,8 +13,9 @@ namespace ui {
 // Gives the editor's controls and windows what assistive tools must read from them; each
 // control and window calls it before its first accessible interface can be asked for.
 void InstallAccessibleInterfaces();
-// Marks a window built on a plain QWidget, so that it is announced as a window, not a pane.
-void MarkAsWindow(QWidget* window);
+// Marks a window built on a plain QWidget, so that it is announced as a window (or with the
+// given role, such as a dialog), not a pane.
+void MarkAsWindow(QWidget* window, QAccessible::Role role = QAccessible::Window);
 
 // An editable drop-down that keeps exactly what is typed: its list never grows, nothing is
 // completed or re-cased, and it starts with an empty text.
@@ -61,9 +63,10 @@ public:
 };
 
 // An inventory item caption that toggles on a click between owned (plain) and missing (struck
-// through), and stays clickable in both states. It takes no keyboard focus; assistive tools
-// read it as a check box that is ticked while the item is owned, with a toggle action that
-// does what a click does.
+// through), and stays clickable in both states. Tab reaches it, Space then does what a click
+// does, and it carries the focus mark; a click toggles without taking the focus. Assistive
+// tools read it as a check box that is ticked while the item is owned, with a toggle action
+// that does what a click does.
 class ItemLabel : public QLabel {
     Q_OBJECT
 public:
@@ -79,6 +82,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool missing_ = false;

@@ -67,9 +67,10 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
             const int label = group.firstLabel + static_cast<int>(slot) - 1;
             const QString name =
                 QStringLiteral("%1 slot %2").arg(QLatin1String(group.kind)).arg(slot);
-            auto* caption = static_cast<QLabel*>(
-                form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
-                          QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252));
+            // "Slot 2 :" alone does not say whose slot: the drop-down is read by its own name,
+            // not labelled by this caption.
+            form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
+                      QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252);
             auto* box = static_cast<QCheckBox*>(form_.add(Kind::CheckBox,
                                                           SlotName("chk", group.prefix, slot),
                                                           group.frame, {}, 960, top, 132, 192));
@@ -78,7 +79,6 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                 form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot), group.frame, {},
                           1200, top, 2052, 288));
             item->setAccessibleName(name);
-            caption->setBuddy(item);
             const bool weapon = group.prefix == kSlotFrames[0].prefix;
             equippedBoxes_[weapon ? codec::WeaponMark(slot) : codec::ArmourMark(slot)] = box;
             dropDowns_[static_cast<std::size_t>(weapon ? codec::WeaponSlot(slot)
@@ -160,7 +160,6 @@ void frmSpellsandEquipment::resumeFields() {
     if (focusWidget() != this) {
         return;
     }
-    QWidget* field =
-        releasedFocus_ ? releasedFocus_.data() : form_.get(QStringLiteral("cmbWS1"));
+    QWidget* field = releasedFocus_ ? releasedFocus_.data() : form_.get(QStringLiteral("cmbWS1"));
     field->setFocus(Qt::OtherFocusReason);
 }

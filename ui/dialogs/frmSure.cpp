@@ -1,9 +1,11 @@
 #include "ui/dialogs/frmSure.h"
 
 #include "ui/common/appearance.h"
+#include "ui/common/controls.h"
 #include "ui/common/taborder.h"
 #include "ui/common/twips.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using ui::ControlRow;
@@ -32,6 +34,12 @@ frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
 
     form_.build(kControls);
     ui::SetTabOrder(form_, {"Command1", "Command2", "Command3"});
+    // Read out as a dialog, a screen reader speaks its question with it, so that Yes and No
+    // answer something; the description carries the question to tools that read no labels.
+    ui::MarkAsWindow(this, QAccessible::Dialog);
+    setAccessibleDescription(form_.get<QLabel>(QStringLiteral("Label1"))->text() +
+                             QLatin1Char(' ') +
+                             form_.get<QLabel>(QStringLiteral("Label2"))->text());
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &frmSure::saveAndEnd);
