@@ -12,9 +12,9 @@
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/dialogs/frmSure.h"
-#include "ui/main/panels.h"
 #include "ui/main/editorlayout.h"
 #include "ui/main/fieldchecks.h"
+#include "ui/main/panels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,6 +142,12 @@ void frmEditor::createMenus() {
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(addItem(help, "mnuHelpAbout", QStringLiteral("&About")), &QAction::triggered, this,
             &frmEditor::mnuHelpAbout_Click);
+
+    // A menu drops down as a window of its own, and windows take the application's font, not
+    // the font of the window they belong to.
+    for (QMenu* menu : {mnuFile, mnuView, help}) {
+        menu->setFont(font());
+    }
 }
 
 // --- Menus ---------------------------------------------------------------------------------
