@@ -391,13 +391,12 @@ def run(process, path):
     question = (
         "If you quit now you will lose all of your work! Do you want to save your changes?"
     )
-    check(prompt.description == question, "the prompt describes itself by its question: %r"
-          % prompt.description)
-    texts = [a.name for a in descendants(prompt) if a.getRole() == pyatspi.ROLE_LABEL]
+    # A screen reader speaks a dialog's labels that label nothing with it: the question.
+    labels = [a for a in descendants(prompt) if a.getRole() == pyatspi.ROLE_LABEL]
     check(
-        texts == ["If you quit now you will lose all of your work!",
-                  "Do you want to save your changes?"],
-        "the prompt's question is in its labels, which label no button: %s" % texts,
+        " ".join(a.name for a in labels) == question
+        and not any(a.getRelationSet() for a in labels),
+        "the prompt's question is in labels that label no button: %s" % [a.name for a in labels],
     )
     global editor
     editor = None  # it is to end now

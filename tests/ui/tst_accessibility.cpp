@@ -198,10 +198,16 @@ void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
         QCOMPARE(Accessible(want.window)->role(), want.role);
         QCOMPARE(Accessible(want.window)->text(QAccessible::Name), QString::fromLatin1(want.name));
     }
-    // The prompt's question goes with it, so that Yes and No answer something.
-    QCOMPARE(Accessible(s.editor.savePrompt())->text(QAccessible::Description),
-             QStringLiteral("If you quit now you will lose all of your work! Do you want to save "
-                            "your changes?"));
+    // A screen reader speaks a dialog with its labels that label no control: the question, so
+    // that Yes and No answer something.
+    QStringList question;
+    for (auto* label : s.editor.savePrompt()->findChildren<QLabel*>()) {
+        QCOMPARE(label->buddy(), nullptr);
+        QVERIFY(Accessible(label)->relations(QAccessible::Labelled).isEmpty());
+        question << Accessible(label)->text(QAccessible::Name);
+    }
+    QCOMPARE(question, QStringList({"If you quit now you will lose all of your work!",
+                                    "Do you want to save your changes?"}));
 }
 
 void AccessibilityTest::spinBarsReadAsTheirNumber() {

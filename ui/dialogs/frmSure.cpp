@@ -5,7 +5,6 @@
 #include "ui/common/taborder.h"
 #include "ui/common/twips.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 using ui::ControlRow;
@@ -34,12 +33,10 @@ frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
 
     form_.build(kControls);
     ui::SetTabOrder(form_, {"Command1", "Command2", "Command3"});
-    // Read out as a dialog, a screen reader speaks its question with it, so that Yes and No
-    // answer something; the description carries the question to tools that read no labels.
+    // Read out as a dialog, a screen reader speaks the labels that label no control with its
+    // title, so that Yes and No answer the question. (A description as well would have the
+    // question spoken twice.)
     ui::MarkAsWindow(this, QAccessible::Dialog);
-    setAccessibleDescription(form_.get<QLabel>(QStringLiteral("Label1"))->text() +
-                             QLatin1Char(' ') +
-                             form_.get<QLabel>(QStringLiteral("Label2"))->text());
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &frmSure::saveAndEnd);
