@@ -239,6 +239,20 @@ void AddSceneRows() {
 
 Q_DECLARE_METATYPE(Shown)
 
+namespace {
+
+// The window a row of AddSceneRows names, on the desktop palette it names.
+Shown ShownOnRowDesktop() {
+    QFETCH(bool, dark);
+    QFETCH(Shown, shown);
+    if (dark) {
+        QApplication::setPalette(DarkDesktop());
+    }
+    return shown;
+}
+
+} // namespace
+
 class AppearanceTest : public QObject {
     Q_OBJECT
 
@@ -272,12 +286,7 @@ private:
 };
 
 void AppearanceTest::everyTextStandsOut() {
-    QFETCH(bool, dark);
-    QFETCH(Shown, shown);
-    if (dark) {
-        QApplication::setPalette(DarkDesktop());
-    }
-    Scene scene(shown);
+    Scene scene(ShownOnRowDesktop());
     const QList<TextSpot> spots = TextsOf(scene.window());
     QVERIFY(spots.size() >= 5);
     for (const TextSpot& spot : spots) {
@@ -288,11 +297,7 @@ void AppearanceTest::everyTextStandsOut() {
 }
 
 void AppearanceTest::selectedTextStandsOut() {
-    QFETCH(bool, dark);
-    QFETCH(Shown, shown);
-    if (dark) {
-        QApplication::setPalette(DarkDesktop());
-    }
+    const Shown shown = ShownOnRowDesktop();
     Scene scene(shown);
     int selected = 0;
     for (QLineEdit* edit : scene.window()->findChildren<QLineEdit*>()) {
@@ -317,12 +322,7 @@ void AppearanceTest::selectedTextStandsOut() {
 }
 
 void AppearanceTest::disabledTextStandsOut() {
-    QFETCH(bool, dark);
-    QFETCH(Shown, shown);
-    if (dark) {
-        QApplication::setPalette(DarkDesktop());
-    }
-    Scene scene(shown);
+    Scene scene(ShownOnRowDesktop());
     scene.window()->setEnabled(false);
     int measured = 0;
     for (const TextSpot& spot : TextsOf(scene.window())) {
@@ -341,12 +341,7 @@ void AppearanceTest::disabledTextStandsOut() {
 }
 
 void AppearanceTest::framesAndLabelsAreGreyInside() {
-    QFETCH(bool, dark);
-    QFETCH(Shown, shown);
-    if (dark) {
-        QApplication::setPalette(DarkDesktop());
-    }
-    Scene scene(shown);
+    Scene scene(ShownOnRowDesktop());
     QWidget* window = scene.window();
     const QImage image = window->grab().toImage();
     const QColor grey = ui::kPanelGrey;
@@ -429,12 +424,7 @@ void AppearanceTest::captionsStandInTheFrameLine_data() {
 }
 
 void AppearanceTest::captionsStandInTheFrameLine() {
-    QFETCH(bool, dark);
-    QFETCH(Shown, shown);
-    if (dark) {
-        QApplication::setPalette(DarkDesktop());
-    }
-    Scene scene(shown);
+    Scene scene(ShownOnRowDesktop());
     const QColor grey = ui::kPanelGrey;
     int captions = 0;
     for (QGroupBox* box : scene.window()->findChildren<QGroupBox*>()) {
