@@ -137,12 +137,12 @@ def on_showing(event):
         showing_events.append((None, None, event.detail1 == 1))
 
 
-def take_showing(seconds=1.0):
-    """The showing events that arrived in the next `seconds`; the events are delivered through
-    the main loop, which nothing else here runs."""
+def take_showing(*wanted, seconds=5.0):
+    """The showing events received until every one of `wanted` has come (or `seconds` have
+    passed); they are delivered through the main loop, which nothing else here runs."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while time.monotonic() < deadline and not all(w in showing_events for w in wanted):
         while context.iteration(False):
             pass
         time.sleep(0.02)
@@ -233,12 +233,14 @@ def run(process, path):
     act(wait_for(lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"), "the Open button"))
     wait_for(lambda: window(app, "Choose a ORV savestate to edit.") is None, "the dialog to close")
 
-    take_showing(0.2)
+    take_showing(seconds=0.2)
     act(menu_item(app, "Character 1"))
     character = wait_for(
         lambda: find(main, pyatspi.ROLE_PANEL, "Character 1"), "the character panel"
     )
-    events = take_showing()
+    events = take_showing(
+        ("Character 1", pyatspi.ROLE_PANEL, True), ("Maximum HP", pyatspi.ROLE_TEXT, True)
+    )
     check(
         ("Character 1", pyatspi.ROLE_PANEL, True) in events,
         "the character panel says it is shown: %s" % events[-3:],
@@ -292,7 +294,7 @@ def run(process, path):
 
     act(find(main, pyatspi.ROLE_PUSH_BUTTON, "Spells and Equipment"))
     equipment = wait_for(lambda: window(app, "Spells and Equipment"), "spells and equipment")
-    events = take_showing()
+    events = take_showing(("Spells and Equipment", pyatspi.ROLE_FRAME, True))
     check(
         ("Spells and Equipment", pyatspi.ROLE_FRAME, True) in events,
         "spells and equipment says it is shown: %s" % events[-3:],
@@ -329,7 +331,7 @@ def run(process, path):
     )
     act(find(equipment, pyatspi.ROLE_PUSH_BUTTON, "Close"))
     wait_for(lambda: window(app, "Spells and Equipment") is None, "spells and equipment to hide")
-    events = take_showing()
+    events = take_showing(("Spells and Equipment", pyatspi.ROLE_FRAME, False))
     check(
         ("Spells and Equipment", pyatspi.ROLE_FRAME, False) in events,
         "spells and equipment says it is hidden: %s" % events[-3:],
@@ -338,12 +340,13 @@ def run(process, path):
     # The inventory: an item label is a check box that toggles through its action.
     act(menu_item(app, "Inventory"))
     inventory = wait_for(lambda: find(main, pyatspi.ROLE_PANEL, "Inventory"), "the inventory")
-    events = take_showing()
-    for want, what in [
+    shown_and_hidden = [
         (("Inventory", pyatspi.ROLE_PANEL, True), "the inventory says it is shown"),
         (("CANOE", pyatspi.ROLE_CHECK_BOX, True), "its item labels say they are shown"),
         (("Character 1", pyatspi.ROLE_PANEL, False), "the character panel says it is hidden"),
-    ]:
+    ]
+    events = take_showing(*(want for want, _ in shown_and_hidden))
+    for want, what in shown_and_hidden:
         check(want in events, "%s: %s" % (what, [e for e in events if e[1] == pyatspi.ROLE_PANEL]))
     states = fresh(inventory).getState()
     check(
