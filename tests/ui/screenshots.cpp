@@ -75,6 +75,10 @@ int main(int argc, char* argv[]) {
     }
     editor.control(QStringLiteral("vsbStrength"))->setFocus();
     Save(&editor, folder, QStringLiteral("focus-mark.png"));
+    // ... and on an item label, reached by Tab.
+    uitest::Choose(editor, "mnuView", editor.viewItem(frmEditor::kInventoryView));
+    editor.control(QStringLiteral("lblCanoe"))->setFocus(Qt::TabFocusReason);
+    Save(&editor, folder, QStringLiteral("focus-mark-item.png"));
 
     // The production message box and open-file dialog, which follow the desktop.
     {

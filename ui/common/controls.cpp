@@ -220,6 +220,8 @@ ItemLabel::ItemLabel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
     // Tab only: a click toggles the item and leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
+    // The caption starts clear of the focus mark, which is drawn along the label's edge.
+    setContentsMargins(kFocusMarkWidth + 1, 0, 0, 0);
     setMissing(false);
 }
 
