@@ -8,8 +8,10 @@ Run inside a private session bus and X server (CTest does):
 It opens a savestate through File, Open and the open-file dialog, shows character 1, the spells
 and equipment window and the inventory, and checks the names and roles an assistive tool reads:
 every drop-down named after its row whatever it shows, frames by their own captions, captions
-as their fields' labels, every window a window, and an item label that toggles through its
-action and says whether the item is owned. It ends the program through File, Exit and "No".
+as their fields' labels and no "/" or bare "Slot 2 :" as one, every window a window, the panels
+and the spells and equipment window announced as they are shown and hidden, and item labels
+that take the focus, toggle through their action and say whether the item is owned. The save
+prompt is a dialog that carries its question. It ends the program through File, Exit and "No".
 """
 
 import os
@@ -124,6 +126,48 @@ def fresh(accessible):
     return accessible
 
 
+# (name, role, showing) of every object:state-changed:showing event received, in order.
+showing_events = []
+
+
+def on_showing(event):
+    try:
+        showing_events.append((event.source.name, event.source.getRole(), event.detail1 == 1))
+    except GLib.Error:
+        showing_events.append((None, None, event.detail1 == 1))
+
+
+def take_showing(*wanted, seconds=5.0):
+    """The showing events received until every one of `wanted` has come (or `seconds` have
+    passed); they are delivered through the main loop, which nothing else here runs."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline and not all(w in showing_events for w in wanted):
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+    taken = list(showing_events)
+    showing_events.clear()
+    return taken
+
+
+def labels_of(accessible):
+    """The names of what labels `accessible`, its own ancestors left out (Qt counts the frame
+    a field lies in as a label, and screen readers drop it)."""
+    ancestors = set()
+    parent = accessible.parent
+    while parent is not None:
+        ancestors.add(parent)
+        parent = parent.parent
+    return [
+        target.name
+        for relation in accessible.getRelationSet()
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+        for target in (relation.getTarget(i) for i in range(relation.getNTargets()))
+        if target not in ancestors
+    ]
+
+
 def main():
     program = sys.argv[1]
     folder = tempfile.mkdtemp()
@@ -161,6 +205,8 @@ def run(process, path):
 
     app = wait_for(the_app, "the editor on the accessibility bus")
     Atspi.set_timeout(3000, 3000)  # milliseconds for a call, and for an answer at start
+    listener = Atspi.EventListener.new(on_showing)
+    listener.register("object:state-changed:showing")
     check(app.name == "ORVEDIT", "the application is named ORVEDIT, not " + repr(app.name))
     main = wait_for(lambda: window(app, "Orvane Savestate Editor"), "the main window")
     check(main.getRole() == pyatspi.ROLE_FRAME, "the main window is a frame")
@@ -187,9 +233,33 @@ def run(process, path):
     act(wait_for(lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"), "the Open button"))
     wait_for(lambda: window(app, "Choose a ORV savestate to edit.") is None, "the dialog to close")
 
+    take_showing(seconds=0.2)
     act(menu_item(app, "Character 1"))
     character = wait_for(
         lambda: find(main, pyatspi.ROLE_PANEL, "Character 1"), "the character panel"
+    )
+    events = take_showing(
+        ("Character 1", pyatspi.ROLE_PANEL, True), ("Maximum HP", pyatspi.ROLE_TEXT, True)
+    )
+    check(
+        ("Character 1", pyatspi.ROLE_PANEL, True) in events,
+        "the character panel says it is shown: %s" % events[-3:],
+    )
+    check(
+        ("Maximum HP", pyatspi.ROLE_TEXT, True) in events,
+        "the fields in it say they are shown too",
+    )
+
+    # The maximum fields are read by their own names: no "/" labels them.
+    for name in ["Maximum HP", "Level 1 maximum magic points", "Level 8 maximum magic points"]:
+        field = find(character, pyatspi.ROLE_TEXT, name)
+        check(field is not None, "a text field named %r" % name)
+        if field is not None:
+            check(labels_of(field) == [], "%r is labelled by nothing: %s" % (name, labels_of(field)))
+    current = find(character, pyatspi.ROLE_TEXT, "Current HP")
+    check(
+        current is not None and labels_of(current) == ["Current HP :"],
+        "Current HP is labelled by its caption",
     )
     panels = {a.name for a in descendants(character) if a.getRole() == pyatspi.ROLE_PANEL}
     check(
@@ -224,6 +294,11 @@ def run(process, path):
 
     act(find(main, pyatspi.ROLE_PUSH_BUTTON, "Spells and Equipment"))
     equipment = wait_for(lambda: window(app, "Spells and Equipment"), "spells and equipment")
+    events = take_showing(("Spells and Equipment", pyatspi.ROLE_FRAME, True))
+    check(
+        ("Spells and Equipment", pyatspi.ROLE_FRAME, True) in events,
+        "spells and equipment says it is shown: %s" % events[-3:],
+    )
     check(
         equipment.getRole() == pyatspi.ROLE_FRAME,
         "spells and equipment is a window, not a %s" % equipment.getRoleName(),
@@ -238,7 +313,10 @@ def run(process, path):
         "Level 8 spell 3": "*NONE*",
     }
     for name, text in shown.items():
-        combo(equipment, name, text)
+        box = combo(equipment, name, text)
+        # "Slot 2 :" alone does not say whose slot: the drop-down is read by its own name.
+        if box is not None and not name.startswith("Level"):
+            check(labels_of(box) == [], "%r is labelled by nothing: %s" % (name, labels_of(box)))
     boxes = [a for a in descendants(equipment) if a.getRole() == pyatspi.ROLE_COMBO_BOX]
     check(len(boxes) == 32, "spells and equipment has 32 drop-downs, found %d" % len(boxes))
     check(
@@ -252,10 +330,38 @@ def run(process, path):
         "the equipment frames are named by their captions: %s" % sorted(panels),
     )
     act(find(equipment, pyatspi.ROLE_PUSH_BUTTON, "Close"))
+    wait_for(lambda: window(app, "Spells and Equipment") is None, "spells and equipment to hide")
+    events = take_showing(("Spells and Equipment", pyatspi.ROLE_FRAME, False))
+    check(
+        ("Spells and Equipment", pyatspi.ROLE_FRAME, False) in events,
+        "spells and equipment says it is hidden: %s" % events[-3:],
+    )
 
     # The inventory: an item label is a check box that toggles through its action.
     act(menu_item(app, "Inventory"))
     inventory = wait_for(lambda: find(main, pyatspi.ROLE_PANEL, "Inventory"), "the inventory")
+    shown_and_hidden = [
+        (("Inventory", pyatspi.ROLE_PANEL, True), "the inventory says it is shown"),
+        (("CANOE", pyatspi.ROLE_CHECK_BOX, True), "its item labels say they are shown"),
+        (("Character 1", pyatspi.ROLE_PANEL, False), "the character panel says it is hidden"),
+    ]
+    events = take_showing(*(want for want, _ in shown_and_hidden))
+    for want, what in shown_and_hidden:
+        check(want in events, "%s: %s" % (what, [e for e in events if e[1] == pyatspi.ROLE_PANEL]))
+    states = fresh(inventory).getState()
+    check(
+        states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE),
+        "the inventory is showing and visible",
+    )
+    check(
+        not fresh(character).getState().contains(pyatspi.STATE_SHOWING),
+        "the character panel is not showing behind it",
+    )
+    items = [a for a in descendants(inventory) if a.getRole() == pyatspi.ROLE_CHECK_BOX]
+    check(
+        len(items) == 21 and all(a.getState().contains(pyatspi.STATE_FOCUSABLE) for a in items),
+        "the 21 item labels take the focus: %d" % len(items),
+    )
     panels = {a.name for a in descendants(inventory) if a.getRole() == pyatspi.ROLE_PANEL}
     check(
         panels == {"Money", "Orbs", "Items", "Special Items"},
@@ -266,7 +372,7 @@ def run(process, path):
     if canoe is not None:
         check(canoe.description == "missing", "CANOE says missing: %r" % canoe.description)
         check(not canoe.getState().contains(pyatspi.STATE_CHECKED), "CANOE is not ticked")
-        check(not canoe.getState().contains(pyatspi.STATE_FOCUSABLE), "CANOE takes no focus")
+        check(canoe.getState().contains(pyatspi.STATE_FOCUSABLE), "CANOE takes the focus")
         action = canoe.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         check(names == ["Toggle"], "CANOE offers one toggle action: %s" % names)
@@ -278,12 +384,22 @@ def run(process, path):
         lute = find(inventory, pyatspi.ROLE_CHECK_BOX, "LUTE")
         check(lute is not None and lute.description == "owned", "LUTE stays owned")
 
-    # File, Exit: the save prompt is a window; "No" ends the program.
+    # File, Exit: the save prompt is a dialog that says what it asks; "No" ends the program.
     act(menu_item(app, "Exit"))
     prompt = wait_for(lambda: window(app, "Are you sure?"), "the save prompt")
     check(
-        prompt.getRole() == pyatspi.ROLE_FRAME,
-        "the save prompt is a window, not a %s" % prompt.getRoleName(),
+        prompt.getRole() == pyatspi.ROLE_DIALOG,
+        "the save prompt is a dialog, not a %s" % prompt.getRoleName(),
+    )
+    question = (
+        "If you quit now you will lose all of your work! Do you want to save your changes?"
+    )
+    # A screen reader speaks a dialog's labels that label nothing with it: the question.
+    labels = [a for a in descendants(prompt) if a.getRole() == pyatspi.ROLE_LABEL]
+    check(
+        " ".join(a.name for a in labels) == question
+        and not any(a.getRelationSet() for a in labels),
+        "the prompt's question is in labels that label no button: %s" % [a.name for a in labels],
     )
     global editor
     editor = None  # it is to end now

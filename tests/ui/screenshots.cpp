@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +49,18 @@ int main(int argc, char* argv[]) {
     uitest::Choose(editor, "mnuView", editor.viewItem(frmEditor::kInventoryView));
     Save(&editor, folder, QStringLiteral("editor-inventory.png"));
 
+    // A dropped-down menu is a window of its own: the screen around the main window shows it
+    // in place, under its title.
+    auto* view = editor.findChild<QMenu*>(QStringLiteral("mnuView"));
+    editor.menuBar()->setActiveAction(view->menuAction());
+    QTest::qWaitFor([view] { return view->isVisible(); });
+    QTest::qWait(50);
+    const QRect both = editor.frameGeometry() | view->geometry();
+    editor.screen()
+        ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+        .save(QDir(folder).filePath(QStringLiteral("menu-view.png")));
+    view->hide();
+
     editor.spellsAndEquipment()->present();
     Save(editor.spellsAndEquipment(), folder, QStringLiteral("spells-and-equipment.png"));
     editor.savePrompt()->present();
@@ -63,6 +78,10 @@ int main(int argc, char* argv[]) {
     }
     editor.control(QStringLiteral("vsbStrength"))->setFocus();
     Save(&editor, folder, QStringLiteral("focus-mark.png"));
+    // ... and on an item label, reached by Tab.
+    uitest::Choose(editor, "mnuView", editor.viewItem(frmEditor::kInventoryView));
+    editor.control(QStringLiteral("lblCanoe"))->setFocus(Qt::TabFocusReason);
+    Save(&editor, folder, QStringLiteral("focus-mark-item.png"));
 
     // The production message box and open-file dialog, which follow the desktop.
     {
@@ -73,14 +92,16 @@ int main(int argc, char* argv[]) {
         ui::MessageBoxes().show(&editor, QStringLiteral("The greatest amount of strength is 99"));
     }
     {
+        // Listed and its columns fitted before it is taken.
         uitest::ModalAnswer answer([&folder](QWidget* dialog) {
+            QTest::qWait(300);
             Save(dialog, folder, QStringLiteral("open-dialog.png"));
             dialog->close();
         });
         ui::FileDialog().openFileName(
             &editor, QStringLiteral("Choose a ORV savestate to edit."),
             ui::QtFileFilter(QStringLiteral("Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*")),
-            folder);
+            dir.path());
     }
     return 0;
 }

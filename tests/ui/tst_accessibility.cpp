@@ -108,13 +108,19 @@ void AccessibilityTest::fieldsAreNamedAfterTheirRows() {
 
 void AccessibilityTest::captionsLabelTheirFields_data() {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("caption"); // empty: no caption labels it, its own name is read
     const char* const rows[][2] = {
-        {"txtName", "Name :"},      {"cmbClass", "Class :"},
-        {"txtLuck", "Luck :"},      {"cmbCondition", "Condition :"},
-        {"txtHPc", "Current HP :"}, {"txtHPm", "/"},
-        {"txtM7c", "Magic LV 7 :"}, {"txtSoftptn", "SOFT Potion :"},
-        {"cmbWS1", "Slot 1 :"},     {"cmbAS4", "Slot 4 :"},
+        {"txtName", "Name :"},
+        {"cmbClass", "Class :"},
+        {"txtLuck", "Luck :"},
+        {"cmbCondition", "Condition :"},
+        {"txtHPc", "Current HP :"},
+        {"txtHPm", ""},
+        {"txtM7c", "Magic LV 7 :"},
+        {"txtM7m", ""},
+        {"txtSoftptn", "SOFT Potion :"},
+        {"cmbWS1", ""},
+        {"cmbAS4", ""},
         {"cmbS51", "LV 5 :"},
     };
     for (const auto& row : rows) {
@@ -125,6 +131,8 @@ void AccessibilityTest::captionsLabelTheirFields_data() {
 void AccessibilityTest::captionsLabelTheirFields() {
     QFETCH(QString, field);
     QFETCH(QString, caption);
+    // A caption that does not name the field in full ("/" before a maximum, "Slot 1 :" in the
+    // Weapons frame) labels nothing: a screen reader reads a label in place of the name.
     uitest::Session s;
     QWidget* widget = Control(s, field);
     QVERIFY(widget);
@@ -136,7 +144,10 @@ void AccessibilityTest::captionsLabelTheirFields() {
             labels << label->text();
         }
     }
-    QCOMPARE(labels, QStringList{caption});
+    QCOMPARE(labels, caption.isEmpty() ? QStringList() : QStringList{caption});
+    for (QLabel* label : widget->parentWidget()->findChildren<QLabel*>()) {
+        QVERIFY2(label->buddy() != widget || label->text() == caption, qPrintable(label->text()));
+    }
 }
 
 void AccessibilityTest::framesAreNamedByTheirOwnCaptions() {
@@ -180,13 +191,23 @@ void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
     } windows[] = {
         {&s.editor, QAccessible::Window, "Orvane Savestate Editor"},
         {s.editor.spellsAndEquipment(), QAccessible::Window, "Spells and Equipment"},
-        {s.editor.savePrompt(), QAccessible::Window, "Are you sure?"},
+        {s.editor.savePrompt(), QAccessible::Dialog, "Are you sure?"},
         {&about, QAccessible::Dialog, "ORV Savestate Editor"},
     };
     for (const auto& want : windows) {
         QCOMPARE(Accessible(want.window)->role(), want.role);
         QCOMPARE(Accessible(want.window)->text(QAccessible::Name), QString::fromLatin1(want.name));
     }
+    // A screen reader speaks a dialog with its labels that label no control: the question, so
+    // that Yes and No answer something.
+    QStringList question;
+    for (auto* label : s.editor.savePrompt()->findChildren<QLabel*>()) {
+        QCOMPARE(label->buddy(), nullptr);
+        QVERIFY(Accessible(label)->relations(QAccessible::Labelled).isEmpty());
+        question << Accessible(label)->text(QAccessible::Name);
+    }
+    QCOMPARE(question, QStringList({"If you quit now you will lose all of your work!",
+                                    "Do you want to save your changes?"}));
 }
 
 void AccessibilityTest::spinBarsReadAsTheirNumber() {
@@ -232,7 +253,7 @@ void AccessibilityTest::itemLabelsToggleThroughTheirAction() {
         QAccessibleInterface* accessible = Accessible(item);
         QCOMPARE(accessible->role(), QAccessible::CheckBox);
         QVERIFY(accessible->state().checkable);
-        QVERIFY(!accessible->state().focusable);
+        QVERIFY(accessible->state().focusable);
         QAccessibleActionInterface* action = accessible->actionInterface();
         QVERIFY(action);
         QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});

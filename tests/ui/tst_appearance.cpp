@@ -1,27 +1,39 @@
 // The editor's windows as they are drawn, on a light and on a dark desktop: every text stands
-// out from what it is drawn on (WCAG AA), frames and labels are the window's grey inside, the
-// control with the focus carries the same mark under every style, and the window icon comes
-// in every size of the icon set.
+// out from what it is drawn on (WCAG AA), frames and labels are the window's grey inside, frame
+// captions stand in the frame's top line with no control over the line, an equipped box reads
+// plainly ticked or clear, the control with the focus carries the same mark under every style,
+// menus drop down in the menu bar's font, the open-file dialog shows its columns in full, and
+// the window icon comes in every size of the icon set.
 
 #include "testsupport.h"
 #include "ui/common/appearance.h"
 #include "ui/common/buildconfig.h"
 #include "ui/common/controls.h"
+#include "ui/common/usermessages.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/dialogs/frmSure.h"
 #include "ui/main/frmEditor.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <cmath>
 #include <memory>
 
@@ -107,6 +119,21 @@ struct TextSpot {
     QString what;
 };
 
+// Where the style puts a frame's caption and its line.
+QStyleOptionGroupBox FrameOption(const QGroupBox* box) {
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = box->alignment();
+    return option;
+}
+
+QRect FramePart(const QGroupBox* box, QStyle::SubControl part) {
+    const QStyleOptionGroupBox option = FrameOption(box);
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box);
+}
+
 QList<TextSpot> TextsOf(QWidget* window) {
     QList<TextSpot> spots;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
@@ -117,15 +144,7 @@ QList<TextSpot> TextsOf(QWidget* window) {
         if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
             spots.append({label, label->rect(), what});
         } else if (auto* box = qobject_cast<QGroupBox*>(widget); box && !box->title().isEmpty()) {
-            QStyleOptionGroupBox option;
-            option.initFrom(box);
-            option.text = box->title();
-            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-            option.textAlignment = box->alignment();
-            spots.append({box,
-                          box->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                       QStyle::SC_GroupBoxLabel, box),
-                          what});
+            spots.append({box, FramePart(box, QStyle::SC_GroupBoxLabel), what});
         } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             spots.append({button, button->rect(), what});
         } else if (auto* combo = qobject_cast<ui::ComboBox*>(widget)) {
@@ -221,6 +240,20 @@ void AddSceneRows() {
 
 Q_DECLARE_METATYPE(Shown)
 
+namespace {
+
+// The window a row of AddSceneRows names, on the desktop palette it names.
+Shown ShownOnRowDesktop() {
+    QFETCH(bool, dark);
+    QFETCH(Shown, shown);
+    if (dark) {
+        QApplication::setPalette(DarkDesktop());
+    }
+    return shown;
+}
+
+} // namespace
+
 class AppearanceTest : public QObject {
     Q_OBJECT
 
@@ -239,6 +272,12 @@ private slots:
     void disabledTextStandsOut();
     void framesAndLabelsAreGreyInside_data() { AddSceneRows(); }
     void framesAndLabelsAreGreyInside();
+    void captionsStandInTheFrameLine_data();
+    void captionsStandInTheFrameLine();
+    void equippedBoxesReadTickedOrClear_data();
+    void equippedBoxesReadTickedOrClear();
+    void menusDropDownInTheMenuBarFont();
+    void openDialogShowsEveryColumnInFull();
     void focusIsMarkedUnderEveryStyle_data();
     void focusIsMarkedUnderEveryStyle();
     void windowIconComesInEverySize();
@@ -248,12 +287,7 @@ private:
 };
 
 void AppearanceTest::everyTextStandsOut() {
-    QFETCH(bool, dark);
-    QFETCH(Shown, shown);
-    if (dark) {
-        QApplication::setPalette(DarkDesktop());
-    }
-    Scene scene(shown);
+    Scene scene(ShownOnRowDesktop());
     const QList<TextSpot> spots = TextsOf(scene.window());
     QVERIFY(spots.size() >= 5);
     for (const TextSpot& spot : spots) {
@@ -264,11 +298,7 @@ void AppearanceTest::everyTextStandsOut() {
 }
 
 void AppearanceTest::selectedTextStandsOut() {
-    QFETCH(bool, dark);
-    QFETCH(Shown, shown);
-    if (dark) {
-        QApplication::setPalette(DarkDesktop());
-    }
+    const Shown shown = ShownOnRowDesktop();
     Scene scene(shown);
     int selected = 0;
     for (QLineEdit* edit : scene.window()->findChildren<QLineEdit*>()) {
@@ -293,12 +323,7 @@ void AppearanceTest::selectedTextStandsOut() {
 }
 
 void AppearanceTest::disabledTextStandsOut() {
-    QFETCH(bool, dark);
-    QFETCH(Shown, shown);
-    if (dark) {
-        QApplication::setPalette(DarkDesktop());
-    }
-    Scene scene(shown);
+    Scene scene(ShownOnRowDesktop());
     scene.window()->setEnabled(false);
     int measured = 0;
     for (const TextSpot& spot : TextsOf(scene.window())) {
@@ -317,12 +342,7 @@ void AppearanceTest::disabledTextStandsOut() {
 }
 
 void AppearanceTest::framesAndLabelsAreGreyInside() {
-    QFETCH(bool, dark);
-    QFETCH(Shown, shown);
-    if (dark) {
-        QApplication::setPalette(DarkDesktop());
-    }
-    Scene scene(shown);
+    Scene scene(ShownOnRowDesktop());
     QWidget* window = scene.window();
     const QImage image = window->grab().toImage();
     const QColor grey(192, 192,
@@ -392,6 +412,196 @@ void AppearanceTest::framesAndLabelsAreGreyInside() {
         ++labels;
     }
     QVERIFY(frames + labels > 0);
+}
+
+void AppearanceTest::captionsStandInTheFrameLine_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<Shown>("shown");
+    for (const bool dark : {false, true}) {
+        const char* scheme = dark ? "dark" : "light";
+        QTest::addRow("%s character", scheme) << dark << Shown::Character;
+        QTest::addRow("%s inventory", scheme) << dark << Shown::Inventory;
+        QTest::addRow("%s equipment", scheme) << dark << Shown::Equipment;
+    }
+}
+
+void AppearanceTest::captionsStandInTheFrameLine() {
+    Scene scene(ShownOnRowDesktop());
+    const QColor grey = ui::kPanelGrey;
+    int captions = 0;
+    for (QGroupBox* box : scene.window()->findChildren<QGroupBox*>()) {
+        if (!box->isVisibleTo(scene.window())) {
+            continue;
+        }
+        const QRect frame = FramePart(box, QStyle::SC_GroupBoxFrame);
+        const QString what = box->objectName();
+        // No control lies over the frame's line (two pixels, the etched line and its light).
+        const QRegion line = QRegion(frame) - frame.adjusted(2, 2, -2, -2);
+        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(
+                !line.intersects(child->geometry()),
+                qPrintable(child->objectName() + QStringLiteral(" covers the line of ") + what));
+        }
+        if (box->title().isEmpty()) {
+            continue;
+        }
+        // The line runs through the caption, which stands in from the corner, clear of every
+        // control; the line is drawn on both sides of it and broken where it stands.
+        const QRect caption = FramePart(box, QStyle::SC_GroupBoxLabel);
+        QVERIFY2(caption.top() < frame.top() && frame.top() < caption.bottom(), qPrintable(what));
+        QVERIFY2(caption.left() > frame.left() + 2 && caption.right() < frame.right() - 2,
+                 qPrintable(what));
+        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(!child->geometry().intersects(caption),
+                     qPrintable(child->objectName() + QStringLiteral(" covers ") + what));
+        }
+        const QImage image = box->grab().toImage();
+        const int y = frame.top();
+        QVERIFY2(image.pixelColor(frame.left() + 2, y) != grey, qPrintable(what + " left"));
+        QVERIFY2(image.pixelColor(caption.right() + 4, y) != grey, qPrintable(what + " right"));
+        QVERIFY2(image.pixelColor(caption.left() - 1, y) == grey, qPrintable(what + " gap"));
+        ++captions;
+    }
+    QVERIFY(captions > 0);
+}
+
+void AppearanceTest::equippedBoxesReadTickedOrClear_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("style");
+    for (const bool dark : {false, true}) {
+        for (const char* style : {"Fusion", "Windows"}) {
+            QTest::addRow("%s %s", dark ? "dark" : "light", style)
+                << dark << QString::fromLatin1(style);
+        }
+    }
+}
+
+void AppearanceTest::equippedBoxesReadTickedOrClear() {
+    QFETCH(bool, dark);
+    QFETCH(QString, style);
+    QApplication::setStyle(QStyleFactory::create(style));
+    if (dark) {
+        QApplication::setPalette(DarkDesktop());
+    }
+    Scene scene(Shown::Equipment);
+    const QList<QCheckBox*> boxes = scene.window()->findChildren<QCheckBox*>();
+    QCOMPARE(boxes.size(), 8);
+    for (QCheckBox* box : boxes) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        box->setChecked(false);
+        const QImage clear = box->grab().toImage();
+        box->setChecked(true);
+        const QImage ticked = box->grab().toImage();
+        // The clear box: an edge that stands out from the grey (3:1, as for any control's
+        // outline), around an inside of one colour.
+        double edge = 1;
+        QHash<QRgb, int> inside;
+        const QRect within = indicator.adjusted(2, 2, -2, -2);
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+            for (int x = indicator.left(); x <= indicator.right(); ++x) {
+                edge = std::max(edge, Contrast(clear.pixelColor(x, y), ui::kPanelGrey));
+                if (within.contains(x, y)) {
+                    ++inside[clear.pixel(x, y)];
+                }
+            }
+        }
+        QVERIFY2(edge >= 3, qPrintable(box->objectName() + QStringLiteral(": edge %1").arg(edge)));
+        QVERIFY2(inside.size() == 1, qPrintable(box->objectName() + QStringLiteral(": clear box "
+                                                                                   "not clear")));
+        // Clear reads as empty, not as a filled square: the inside is no darker than the grey.
+        const QColor fill(inside.constBegin().key());
+        QVERIFY2(Luminance(fill) >= Luminance(ui::kPanelGrey),
+                 qPrintable(box->objectName() + QStringLiteral(": a clear box is filled with ") +
+                            fill.name()));
+        // The tick: a good part of the box, and as plain against its inside as a caption is.
+        int marked = 0;
+        double tick = 1;
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            for (int x = within.left(); x <= within.right(); ++x) {
+                if (ticked.pixel(x, y) != clear.pixel(x, y)) {
+                    ++marked;
+                    tick = std::max(tick, Contrast(ticked.pixelColor(x, y), fill));
+                }
+            }
+        }
+        const double share = double(marked) / (within.width() * within.height());
+        QVERIFY2(share >= 0.3 && tick >= 4.5,
+                 qPrintable(box->objectName() +
+                            QStringLiteral(": the tick covers %1 of the box at %2:1 on %3")
+                                .arg(share)
+                                .arg(tick)
+                                .arg(fill.name())));
+    }
+}
+
+void AppearanceTest::menusDropDownInTheMenuBarFont() {
+    Scene scene(Shown::Character);
+    auto* editor = static_cast<frmEditor*>(scene.window());
+    QCOMPARE(editor->menuBar()->font().pointSizeF(), ui::kFontPoints);
+    const QFontInfo bar(editor->menuBar()->font()); // what the font fallback resolves it to
+    for (const char* name : {"mnuFile", "mnuView", "mnuHelp"}) {
+        auto* menu = editor->findChild<QMenu*>(QString::fromLatin1(name));
+        QVERIFY(menu);
+        editor->menuBar()->setActiveAction(menu->menuAction());
+        QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        const QFontInfo dropped(menu->font());
+        QCOMPARE(dropped.family(), bar.family());
+        QCOMPARE(dropped.pointSizeF(), bar.pointSizeF());
+        QCOMPARE(menu->fontMetrics().height(), editor->menuBar()->fontMetrics().height());
+        menu->hide();
+    }
+}
+
+void AppearanceTest::openDialogShowsEveryColumnInFull() {
+    QTemporaryDir dir;
+    for (const char* name : {"party.sav", "party-backup-of-the-last-dungeon.s01", "notes.txt"}) {
+        QFile file(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(65536, '\0'));
+    }
+    uitest::RecordingMessages messages;
+    uitest::ScriptedChooser chooser;
+    frmEditor editor(messages, chooser);
+    editor.show();
+    QString failure = QStringLiteral("the dialog did not come up");
+    const uitest::ModalAnswer answer([&failure](QWidget* dialog) {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        failure = QStringLiteral("no detail view");
+        if (view && view->isVisible()) {
+            QHeaderView* header = view->header();
+            failure = QStringLiteral("the folder was not listed");
+            // Listed, and then fitted (one turn of the event loop later).
+            if (QTest::qWaitFor(
+                    [view] { return view->model()->rowCount(view->rootIndex()) == 2; })) {
+                QTest::qWait(50);
+                failure.clear();
+                for (int column = 0; column < 4; ++column) {
+                    const int need =
+                        std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
+                                 header->sectionSizeHint(column));
+                    if (header->isSectionHidden(column) || header->sectionSize(column) < need) {
+                        failure += QStringLiteral("column %1 is %2 of %3; ")
+                                       .arg(column)
+                                       .arg(header->sectionSize(column))
+                                       .arg(need);
+                    }
+                }
+                if (header->length() > view->viewport()->width()) {
+                    failure += QStringLiteral("the columns need %1, the view shows %2")
+                                   .arg(header->length())
+                                   .arg(view->viewport()->width());
+                }
+            }
+        }
+        dialog->close();
+    });
+    ui::FileDialog().openFileName(&editor, QStringLiteral("Choose a ORV savestate to edit."),
+                                  ui::QtFileFilter(QStringLiteral("Savestate Files (*.s*)|*.s*")),
+                                  dir.path());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void AppearanceTest::focusIsMarkedUnderEveryStyle_data() {

@@ -194,6 +194,8 @@ private slots:
     void altLettersInTheSpellsWindowOpenMenus();
     void storedViewShowsWhatIsStored_data();
     void storedViewShowsWhatIsStored();
+    void itemLabelsAnswerTabAndSpace_data();
+    void itemLabelsAnswerTabAndSpace();
 };
 
 void FocusTest::keysGoWhereTheUserSees_data() {
@@ -524,6 +526,55 @@ void FocusTest::storedViewShowsWhatIsStored() {
     QCOMPARE(s.text(qPrintable(field))->text(), shown);
     QCOMPARE(s.file().mid(offset, bytes.size()), bytes);
     QCOMPARE(s.messages.take(), QStringList());
+void FocusTest::itemLabelsAnswerTabAndSpace_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("tabs"); // from txtCabin, the last field of the inventory
+    QTest::addColumn<int>("offset");
+    QTest::newRow("first orb") << "lblULOrb" << 1 << 50;
+    QTest::newRow("last orb") << "lblLROrb" << 4 << 53;
+    QTest::newRow("first special item") << "lblLute" << 5 << 33;
+    QTest::newRow("right column") << "lblCanoe" << 20 << 49;
+    QTest::newRow("last special item") << "lblRuby" << 21 << 41;
+}
+
+void FocusTest::itemLabelsAnswerTabAndSpace() {
+    QFETCH(QString, label);
+    QFETCH(int, tabs);
+    QFETCH(int, offset);
+    Session s;
+    QVERIFY(Activate(&s.editor));
+    QVERIFY(s.open());
+    QVERIFY(s.view(frmEditor::kInventoryView));
+    auto* item = s.editor.findChild<ui::ItemLabel*>(label);
+    QVERIFY(item);
+    const bool missing = item->missing();
+    QCOMPARE(missing, s.original.at(offset) == 0);
+
+    // A click toggles without taking the focus from the field that has it.
+    QVERIFY(Step(s, QStringLiteral("click txtCabin")));
+    QTest::mouseClick(item, Qt::LeftButton);
+    QCOMPARE(item->missing(), !missing);
+    QCOMPARE(FocusName(), QStringLiteral("txtCabin"));
+    QTest::mouseClick(item, Qt::LeftButton);
+
+    for (int i = 0; i < tabs; ++i) {
+        QVERIFY(Step(s, QStringLiteral("key Tab")));
+    }
+    QCOMPARE(FocusName(), label);
+    const QMap<QString, QString> shown = Fields(s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(item->missing(), !missing);
+    // Space with a modifier, and other keys, leave the item as it is and type nothing.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ShiftModifier);
+    QVERIFY(Step(s, QStringLiteral("type 7")));
+    QCOMPARE(item->missing(), !missing);
+    QCOMPARE(Differences(shown, Fields(s)), QStringList());
+    QVERIFY(s.messages.take().isEmpty());
+
+    QVERIFY(s.save());
+    QByteArray expected = s.original;
+    expected[offset] = missing ? '\x01' : '\x00';
+    QCOMPARE(s.file(), expected);
 }
 
 QTEST_MAIN(FocusTest)

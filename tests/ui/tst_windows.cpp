@@ -407,9 +407,14 @@ const QStringList kCharacterTabOrder =
         "txtM5c vsbM5c txtM6m vsbM6m txtM6c vsbM6c txtM7m vsbM7m txtM4m vsbM4m txtM8c txtM7c "
         "txtM8m txtM3m txtM3c txtM2m vsbM8c vsbM3c vsbM7c vsbM8m vsbM3m vsbM2m")
         .split(QLatin1Char(' '));
-const QStringList kInventoryTabOrder{
-    "vsbHouse",   "txtHouse",   "vsbSoftptn", "vsbPureptn", "vsbHealptn", "vsbCabin", "vsbTent",
-    "txtSoftptn", "txtPureptn", "txtHealptn", "txtMoney",   "txtTent",    "txtCabin"};
+// The fields, then the item labels: the orbs, then the special items row by row.
+const QStringList kInventoryTabOrder =
+    QStringLiteral("vsbHouse txtHouse vsbSoftptn vsbPureptn vsbHealptn vsbCabin vsbTent "
+                   "txtSoftptn txtPureptn txtHealptn txtMoney txtTent txtCabin "
+                   "lblULOrb lblUROrb lblLLOrb lblLROrb lblLute lblRod lblCrown lblFloater "
+                   "lblCrystal lblChime lblHerb LblTail lblKey lblCube lblTNT lblBottle "
+                   "lblAdamant lblOxyale lblSlab lblCanoe lblRuby")
+        .split(QLatin1Char(' '));
 const QStringList kEquipmentTabOrder{
     "cmbWS1", "cmbWS2",   "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2", "cmbAS3", "cmbAS4", "cmbS11",
     "cmbS12", "cmbS13",   "cmbS21", "cmbS22", "cmbS23", "cmbS31", "cmbS41", "cmbS51", "cmbS61",

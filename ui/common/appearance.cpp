@@ -32,6 +32,30 @@ void DrawFocusMark(QPainter* painter, const QRect& rect) {
     painter->fillRect(QRect(rect.right() - w + 1, rect.top(), w, rect.height()), kFocusMark);
 }
 
+// A check box on the grey: white inside, a dark edge and a heavy dark tick, the same on every
+// desktop (a dark desktop's field colour would make a clear box a black square).
+void DrawCheckBox(QPainter* painter, const QStyleOption* option) {
+    const bool enabled = option->state.testFlag(QStyle::State_Enabled);
+    const QColor ink = enabled ? kCaptionText : kDisabledText;
+    const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(ink, 1));
+    painter->setBrush(Qt::white);
+    painter->drawRect(box);
+    if (option->state.testFlag(QStyle::State_On)) {
+        const double w = box.width();
+        const double h = box.height();
+        const QPointF tick[] = {box.topLeft() + QPointF(w * 0.2, h * 0.5),
+                                box.topLeft() + QPointF(w * 0.42, h * 0.75),
+                                box.topLeft() + QPointF(w * 0.8, h * 0.22)};
+        painter->setPen(
+            QPen(ink, std::max(2.0, w / 5), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->drawPolyline(tick, 3);
+    }
+    painter->restore();
+}
+
 bool HasFocus(const QStyleOption* option) {
     return option->state.testFlag(QStyle::State_HasFocus);
 }
@@ -56,6 +80,15 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
+        // An item label has no edge of its own: the mark alone shows its focus.
+        if (element == PE_FrameFocusRect && qobject_cast<const ItemLabel*>(widget)) {
+            DrawFocusMark(painter, widget->rect());
+            return;
+        }
+        if (element == PE_IndicatorCheckBox && qobject_cast<const CheckBox*>(widget)) {
+            DrawCheckBox(painter, option);
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element == PE_PanelLineEdit && widget && HasFocus(option)) {
             DrawFocusMark(painter, widget->rect());
@@ -83,22 +116,58 @@ public:
         }
     }
 
+    // A captioned frame has its caption in its top line, a little in from the left corner, and
+    // the line runs through the middle of the caption's height, under every style.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box || (box->subControls & SC_GroupBoxCheckBox) ||
+            box->text.isEmpty()) {
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+        const QSize text = box->fontMetrics.size(Qt::TextShowMnemonic, box->text);
+        const QRect label(box->rect.left() + kCaptionIndent, box->rect.top(),
+                          std::min(text.width() + 2, box->rect.width() - 2 * kCaptionIndent),
+                          text.height());
+        QRect frame = box->rect;
+        frame.setTop(label.center().y());
+        switch (part) {
+        case SC_GroupBoxLabel:
+            return label;
+        case SC_GroupBoxFrame:
+            return frame;
+        case SC_GroupBoxContents:
+            return {frame.left() + 2, label.bottom() + 1, frame.width() - 4,
+                    frame.bottom() - label.bottom() - 2};
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+    }
+
 private:
-    // A frame is one etched line with its caption above it; its inside is left to the
+    static constexpr int kCaptionIndent = 8;
+
+    // A frame is one etched line, broken where its caption stands; its inside is left to the
     // window's grey (styles shade it a little darker, and darker again for a frame in a frame).
     void drawPlainFrame(const QStyleOptionGroupBox* box, QPainter* painter,
                         const QWidget* widget) const {
-        QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
-        if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty()) {
-            const QRect label = subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget);
+        const QRect frame = subControlRect(CC_GroupBox, box, SC_GroupBoxFrame, widget);
+        const bool captioned = (box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty();
+        const QRect label =
+            captioned ? subControlRect(CC_GroupBox, box, SC_GroupBoxLabel, widget) : QRect();
+        if (box->subControls & SC_GroupBoxFrame) {
+            painter->save();
+            if (captioned) {
+                painter->setClipRegion(QRegion(box->rect) - label.adjusted(-2, 0, 2, 0));
+            }
+            qDrawShadeRect(painter, frame.adjusted(0, 0, -1, -1), box->palette, true, 1, 0);
+            painter->restore();
+        }
+        if (captioned) {
             drawItemText(
                 painter, label,
                 static_cast<int>(box->textAlignment) | Qt::AlignVCenter | Qt::TextShowMnemonic,
                 box->palette, box->state.testFlag(State_Enabled), box->text, QPalette::WindowText);
-            frame.setTop(label.bottom() + 2);
-        }
-        if (box->subControls & SC_GroupBoxFrame) {
-            qDrawShadeRect(painter, frame.adjusted(0, 0, -1, -1), box->palette, true, 1, 0);
         }
     }
 };

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace ui {
 
@@ -147,7 +149,7 @@ private:
 };
 
 // An item label reads as a check box, ticked while the party owns the item; toggling it is a
-// click. It is not focusable, as the label is not.
+// click.
 class ItemLabelAccessible : public QAccessibleWidget {
 public:
     explicit ItemLabelAccessible(ItemLabel* label)
@@ -194,10 +196,10 @@ QAccessibleInterface* AccessibleFactory(const QString& className, QObject* objec
     }
     // Qt reads a bare QWidget as a pane ("filler"), even when it is a window of its own.
     const QMetaObject* meta = object->metaObject();
-    if (widget->isWindow() && widget->property(kWindowMark).toBool() &&
-        className == QLatin1String(meta->className()) &&
+    if (const QVariant role = widget->property(kWindowMark);
+        widget->isWindow() && role.isValid() && className == QLatin1String(meta->className()) &&
         meta->superClass() == &QWidget::staticMetaObject) {
-        return new QAccessibleWidget(widget, QAccessible::Window);
+        return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
     }
     return nullptr;
 }
@@ -212,9 +214,9 @@ void InstallAccessibleInterfaces() {
     Q_UNUSED(installed);
 }
 
-void MarkAsWindow(QWidget* window) {
+void MarkAsWindow(QWidget* window, QAccessible::Role role) {
     InstallAccessibleInterfaces();
-    window->setProperty(kWindowMark, true);
+    window->setProperty(kWindowMark, static_cast<int>(role));
 }
 
 SpinBar::SpinBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
@@ -239,6 +241,10 @@ void SpinBar::focusInEvent(QFocusEvent* event) {
 ItemLabel::ItemLabel(QWidget* parent) : QLabel(parent) {
     InstallAccessibleInterfaces();
     setCursor(Qt::PointingHandCursor);
+    // Tab only: a click toggles the item and leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    // The caption starts clear of the focus mark, which is drawn along the label's edge.
+    setContentsMargins(kFocusMarkWidth + 1, 0, 0, 0);
     setMissing(false);
 }
 
@@ -263,6 +269,29 @@ void ItemLabel::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+void ItemLabel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        !event->isAutoRepeat()) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ItemLabel::paintEvent(QPaintEvent* /*event*/) {
+    // Drawn as a plain caption: QLabel lays out a focusable label as a text document, which
+    // takes its disabled colour from the fields' text colour rather than the caption's.
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    style()->drawItemText(&painter, contentsRect(),
+                          static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())),
+                          option.palette, isEnabled(), text(), foregroundRole());
+    if (hasFocus()) {
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
 }
 
 } // namespace ui

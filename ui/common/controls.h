@@ -2,6 +2,7 @@
 
 // The few control kinds whose Qt defaults differ from what the editor's fields must do.
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -11,8 +12,9 @@ namespace ui {
 // Gives the editor's controls and windows what assistive tools must read from them; each
 // control and window calls it before its first accessible interface can be asked for.
 void InstallAccessibleInterfaces();
-// Marks a window built on a plain QWidget, so that it is announced as a window, not a pane.
-void MarkAsWindow(QWidget* window);
+// Marks a window built on a plain QWidget, so that it is announced as a window (or with the
+// given role, such as a dialog), not a pane.
+void MarkAsWindow(QWidget* window, QAccessible::Role role = QAccessible::Window);
 
 // Alt with a letter is a menu's access key, never text: a field that `field` is given to drops
 // such keys instead of typing their letter.
@@ -56,9 +58,10 @@ protected:
 };
 
 // An inventory item caption that toggles on a click between owned (plain) and missing (struck
-// through), and stays clickable in both states. It takes no keyboard focus; assistive tools
-// read it as a check box that is ticked while the item is owned, with a toggle action that
-// does what a click does.
+// through), and stays clickable in both states. Tab reaches it, Space then does what a click
+// does, and it carries the focus mark; a click toggles without taking the focus. Assistive
+// tools read it as a check box that is ticked while the item is owned, with a toggle action
+// that does what a click does.
 class ItemLabel : public QLabel {
     Q_OBJECT
 public:
@@ -74,6 +77,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool missing_ = false;

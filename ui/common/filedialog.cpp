@@ -9,11 +9,16 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QMimeType>
+#include <QScreen>
 #include <QStringList>
+#include <QTimer>
+#include <QTreeView>
 #include <QtGlobal>
+#include <algorithm>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -69,6 +74,31 @@ void MatchEveryNameForStarDotStar(QFileDialog& dialog) {
     }
 }
 
+// Each time a folder has been listed, the detail view's columns (Name, Size, Type, Date
+// Modified) are made as wide as their titles and the entries shown, and the dialog, within the
+// screen, as wide as they need: Qt's first widths cut the sizes, types and dates short.
+void FitColumnsToEntries(QFileDialog& dialog) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (model == nullptr || view == nullptr) {
+        return;
+    }
+    const auto fit = [&dialog, view] {
+        for (int column = 0; column < view->header()->count(); ++column) {
+            view->resizeColumnToContents(column);
+        }
+        const int missing = view->header()->length() - view->viewport()->width();
+        if (missing > 0) {
+            const int room = dialog.screen() ? dialog.screen()->availableGeometry().width()
+                                             : dialog.width() + missing;
+            dialog.resize(std::min(dialog.width() + missing, room), dialog.height());
+        }
+    };
+    // Once the dialog is on screen and laid out: a folder may be listed before it is shown.
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view,
+                     [view, fit] { QTimer::singleShot(0, view, fit); });
+}
+
 // The icon provider, as a base constructed before QFileDialog: it outlives the dialog's model.
 struct WithNameOnlyIcons {
     NameOnlyIconProvider icons;
@@ -98,6 +128,7 @@ public:
         // Emitted after the dialog has applied the newly chosen filter's patterns.
         connect(this, &QFileDialog::filterSelected, this,
                 [this] { MatchEveryNameForStarDotStar(*this); });
+        FitColumnsToEntries(*this);
     }
 };
 

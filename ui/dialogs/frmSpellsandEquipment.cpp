@@ -71,9 +71,10 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
             const int label = group.firstLabel + static_cast<int>(slot) - 1;
             const QString name =
                 QStringLiteral("%1 slot %2").arg(QLatin1String(group.name)).arg(slot);
-            auto* caption = static_cast<QLabel*>(
-                form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
-                          QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252));
+            // "Slot 2 :" alone does not say whose slot: the drop-down is read by its own name,
+            // not labelled by this caption.
+            form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
+                      QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252);
             auto* box = static_cast<QCheckBox*>(form_.add(Kind::CheckBox,
                                                           SlotName("chk", group.prefix, slot),
                                                           group.frame, {}, 960, top, 132, 192));
@@ -82,7 +83,6 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                 form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot), group.frame, {},
                           1200, top, 2052, 288));
             item->setAccessibleName(name);
-            caption->setBuddy(item);
             equippedBoxes_[group.kind->markIndex(slot)] = box;
             dropDowns_[static_cast<std::size_t>(group.kind->slotText(slot)) - kFirstDropDown] =
                 item;

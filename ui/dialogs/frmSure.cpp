@@ -1,6 +1,7 @@
 #include "ui/dialogs/frmSure.h"
 
 #include "ui/common/appearance.h"
+#include "ui/common/controls.h"
 #include "ui/common/taborder.h"
 #include "ui/common/twips.h"
 
@@ -32,6 +33,10 @@ frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
 
     form_.build(kControls);
     ui::SetTabOrder(form_, {"Command1", "Command2", "Command3"});
+    // Read out as a dialog, a screen reader speaks the labels that label no control with its
+    // title, so that Yes and No answer the question. (A description as well would have the
+    // question spoken twice.)
+    ui::MarkAsWindow(this, QAccessible::Dialog);
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &frmSure::saveAndEnd);

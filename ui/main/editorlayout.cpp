@@ -249,8 +249,9 @@ public:
         for (const StatusRow& row : rows) {
             QLabel* label = addLabel("Frame2", row.label, row.caption, kLabelLeft, row.top, 1092);
             label->setBuddy(addField("Frame2", row.top, row.current, {}));
-            QLabel* slash = addLabel("Frame2", row.slash, "/", 2280, row.top, 132);
-            slash->setBuddy(addField("Frame2", row.top, row.maximum, {}));
+            // The "/" names nothing: the maximum is read by its own name, labelled by no caption.
+            addLabel("Frame2", row.slash, "/", 2280, row.top, 132);
+            addField("Frame2", row.top, row.maximum, {});
         }
     }
 
@@ -389,9 +390,14 @@ QStringList CharacterTabOrder() {
 }
 
 QStringList InventoryTabOrder() {
-    return {"vsbHouse", "txtHouse", "vsbSoftptn", "vsbPureptn", "vsbHealptn",
-            "vsbCabin", "vsbTent",  "txtSoftptn", "txtPureptn", "txtHealptn",
-            "txtMoney", "txtTent",  "txtCabin"};
+    // The fields first, as they always were; then the item labels as they read, the orbs before
+    // the special items and each frame row by row.
+    return {"vsbHouse",  "txtHouse",   "vsbSoftptn", "vsbPureptn", "vsbHealptn", "vsbCabin",
+            "vsbTent",   "txtSoftptn", "txtPureptn", "txtHealptn", "txtMoney",   "txtTent",
+            "txtCabin",  "lblULOrb",   "lblUROrb",   "lblLLOrb",   "lblLROrb",   "lblLute",
+            "lblRod",    "lblCrown",   "lblFloater", "lblCrystal", "lblChime",   "lblHerb",
+            "LblTail",   "lblKey",     "lblCube",    "lblTNT",     "lblBottle",  "lblAdamant",
+            "lblOxyale", "lblSlab",    "lblCanoe",   "lblRuby"};
 }
 
 void SetEditorTabOrder(const ui::Form& form) {

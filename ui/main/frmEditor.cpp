@@ -165,6 +165,12 @@ void frmEditor::createMenus() {
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(addItem(help, "mnuHelpAbout", QStringLiteral("&About")), &QAction::triggered, this,
             &frmEditor::mnuHelpAbout_Click);
+
+    // A menu drops down as a window of its own, and windows take the application's font, not
+    // the font of the window they belong to.
+    for (QMenu* menu : {mnuFile, mnuView, help}) {
+        menu->setFont(font());
+    }
 }
 
 // --- Menus ---------------------------------------------------------------------------------
