@@ -526,6 +526,8 @@ void FocusTest::storedViewShowsWhatIsStored() {
     QCOMPARE(s.text(qPrintable(field))->text(), shown);
     QCOMPARE(s.file().mid(offset, bytes.size()), bytes);
     QCOMPARE(s.messages.take(), QStringList());
+}
+
 void FocusTest::itemLabelsAnswerTabAndSpace_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("tabs"); // from txtCabin, the last field of the inventory

@@ -85,7 +85,7 @@ public:
             DrawFocusMark(painter, widget->rect());
             return;
         }
-        if (element == PE_IndicatorCheckBox && qobject_cast<const CheckBox*>(widget)) {
+        if (element == PE_IndicatorCheckBox && qobject_cast<const QCheckBox*>(widget)) {
             DrawCheckBox(painter, option);
             return;
         }
