@@ -17,6 +17,7 @@ namespace ui {
 namespace {
 
 class AltKeysDoNotType final : public QObject {
+    Q_OBJECT
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
@@ -295,3 +296,5 @@ void ItemLabel::paintEvent(QPaintEvent* /*event*/) {
 }
 
 } // namespace ui
+
+#include "controls.moc"
