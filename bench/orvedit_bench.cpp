@@ -442,6 +442,49 @@ std::string Instructions(double count) {
     return text;
 }
 
+// Both start-up programs under one Xvfb, alternating and swapping which goes first every round,
+// on the xcb platform: the time to the window exposed and painted on a real X server. Nothing
+// when xvfb-run is not installed; a failed run counts as no figure.
+struct XvfbTimes {
+    std::vector<double> editorUs, bareUs;
+};
+std::optional<XvfbTimes> XvfbStartup(const std::string& editor, const std::string& bare,
+                                     int rounds) {
+    if (::access("/usr/bin/xvfb-run", X_OK) != 0) {
+        return std::nullopt;
+    }
+    // One untimed round first, as offscreen; each line names its side.
+    const std::string script =
+        "one() { printf '%s ' \"$1\"; QT_QPA_PLATFORM=xcb \"$2\" 2>/dev/null | grep startup_us "
+        "|| echo failed; }; i=0; one warm \"$1\"; one warm \"$2\"; while [ $i -lt $3 ]; do "
+        "if [ $((i % 2)) -eq 0 ]; then one editor \"$1\"; one bare \"$2\"; "
+        "else one bare \"$2\"; one editor \"$1\"; fi; i=$((i + 1)); done";
+    const ChildRun run = RunCommand({"/usr/bin/xvfb-run", "-a", "/bin/sh", "-c", script, "sh",
+                                     editor, bare, std::to_string(rounds)});
+    XvfbTimes times;
+    std::size_t at = 0;
+    for (std::size_t end; run.ok && (end = run.output.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+        const std::string line = run.output.substr(at, end - at);
+        char side[16] = {};
+        double us = 0;
+        if (std::sscanf(line.c_str(), "%15s startup_us=%lf", side, &us) == 2) {
+            if (std::strcmp(side, "editor") == 0) {
+                times.editorUs.push_back(us);
+            } else if (std::strcmp(side, "bare") == 0) {
+                times.bareUs.push_back(us);
+            }
+        }
+    }
+    if (times.editorUs.size() != static_cast<std::size_t>(rounds) ||
+        times.bareUs.size() != static_cast<std::size_t>(rounds)) {
+        std::fprintf(stderr, "bench: the start-up programs under Xvfb failed:\n%s\n",
+                     run.output.c_str());
+        return std::nullopt;
+    }
+    return times;
+}
+
 void StartUp() {
     const std::filesystem::path here =
         std::filesystem::read_symlink("/proc/self/exe").parent_path();
@@ -481,6 +524,15 @@ void StartUp() {
     rows.push_back({"4 peak RSS at window shown vs bare", Kilobytes(bench::Median(editorKb)),
                     Kilobytes(bench::Median(bareKb)), memoryRatio, "< 1.2",
                     Verdict(memoryRatio < 1.2)});
+    if (const std::optional<XvfbTimes> x = XvfbStartup(editor, bare, 15)) {
+        const double ratio = bench::Median(x->editorUs) / bench::Median(x->bareUs);
+        rows.push_back({"4 start-up to window shown, Xvfb, vs bare",
+                        Duration(bench::Median(x->editorUs) * 1e3),
+                        Duration(bench::Median(x->bareUs) * 1e3), ratio, "<= 1.1",
+                        Verdict(ratio <= 1.1)});
+    } else {
+        Require(::access("/usr/bin/xvfb-run", X_OK) != 0, "the Xvfb start-up runs failed");
+    }
     const std::optional<double> editorInstructions = StartupInstructions(editor);
     const std::optional<double> bareInstructions = StartupInstructions(bare);
     Require(editorInstructions.has_value() == bareInstructions.has_value(),

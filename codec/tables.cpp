@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 
 namespace codec {
 
@@ -99,11 +100,19 @@ std::optional<std::uint8_t> CodeOf(Table table, std::string_view text) {
 }
 
 std::optional<std::uint8_t> SpellCodeOf(std::string_view text) {
-    // "*NONE*" heads every level with code 0, so the first level's table answers for it too.
-    for (const auto& level : kSpells) {
-        if (auto code = CodeOf(level, text)) {
-            return code;
+    // Every spell text of every level, the first level's code for a text on several: "*NONE*"
+    // heads every level with code 0. A view switch looks up all 24 spell slots.
+    static const std::unordered_map<std::string_view, std::uint8_t> codes = [] {
+        std::unordered_map<std::string_view, std::uint8_t> first;
+        for (const auto& level : kSpells) {
+            for (std::size_t code = 0; code < level.size(); ++code) {
+                first.try_emplace(level[code], static_cast<std::uint8_t>(code));
+            }
         }
+        return first;
+    }();
+    if (const auto found = codes.find(text); found != codes.end()) {
+        return found->second;
     }
     return std::nullopt;
 }

@@ -56,6 +56,11 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void ComboBox::fill(const QStringList& entries) {
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!entries_.contains(entries[i])) {
+            entries_.insert(entries[i], count() + i);
+        }
+    }
     addItems(entries);
     setCurrentIndex(-1);
 }
@@ -63,7 +68,7 @@ void ComboBox::fill(const QStringList& entries) {
 void ComboBox::setText(const QString& text) {
     // Each step only when it changes something: QComboBox lays its line edit out again on every
     // setCurrentIndex, and a view switch sets all 34 drop-downs.
-    const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = entries_.value(text, -1);
     if (index >= 0 && index != currentIndex()) {
         setCurrentIndex(index);
     }

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -32,6 +33,11 @@ public:
     // Shows `text` exactly; when it is an entry, that entry is also the current one.
     void setText(const QString& text);
     QString text() const { return currentText(); }
+
+private:
+    // The first entry of each text: fill() adds every entry the list ever has, and a view switch
+    // looks up all 34 drop-downs, which findText would do by a walk of the model.
+    QHash<QString, int> entries_;
 };
 
 // A vertical scroll bar used as a spin control: the top value is the larger, so the up arrow,

@@ -325,8 +325,13 @@ void frmEditor::encodeShownView() {
 }
 
 void frmEditor::EncodeCharacter(int character) {
-    characterPanel().setName(
-        codec::EncodeCharacter(characterPanel().fields(), document_.character(character)));
+    const codec::CharacterFields fields = characterPanel().fields();
+    // The name as stored; a field that already shows it is left as it is.
+    if (const std::u32string stored =
+            codec::EncodeCharacter(fields, document_.character(character));
+        stored != fields.name) {
+        characterPanel().setName(stored);
+    }
 }
 
 void frmEditor::DecodeCharacter(int character) {
