@@ -16,10 +16,10 @@ enum class IoStep : std::uint8_t { Open, Save };
 enum class IoDetail : std::uint8_t { None, Reason, Size };
 
 struct IoText {
-    codec::IoError kind;
-    IoDetail detail;
-    const char* open; // nullptr: an open never ends this way
-    const char* save; // nullptr: a save never ends this way
+    codec::IoError kind = codec::IoError::None;
+    IoDetail detail = IoDetail::None;
+    const char* open = nullptr; // nullptr: an open never ends this way
+    const char* save = nullptr; // nullptr: a save never ends this way
     // The save's text when the system gave no error number (a write that took no bytes).
     const char* saveWithoutReason = nullptr;
     // The save may have written part of its bytes: the text goes on to say what the file holds.
