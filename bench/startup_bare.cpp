@@ -10,7 +10,7 @@
 int main(int argc, char* argv[]) {
     const bench::Clock::time_point start = bench::Clock::now();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ORVEDIT"));
+    QApplication::setApplicationName(QStringLiteral(ORVEDIT_APP_NAME));
 
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("&File"));

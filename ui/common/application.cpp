@@ -12,7 +12,7 @@ namespace ui {
 void SetUpApplication() {
     // The program is one window: its name, and the launcher Wayland desktops match the window
     // to for its icon.
-    QCoreApplication::setApplicationName(QStringLiteral("ORVEDIT"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kAppName));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
     // A platform's native dialog (GTK's, KDE's) brings its own file reading, history and
     // settings; Qt's widget dialog is the one whose every file access is known.

@@ -1,5 +1,7 @@
 #include "ui/common/usermessages.h"
 
+#include "ui/common/buildconfig.h"
+
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,7 +12,7 @@ namespace {
 class MessageBoxMessages final : public UserMessages {
 public:
     void show(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ORVEDIT"), text, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kAppName), text, QMessageBox::Ok,
                         parent);
         box.setObjectName(QStringLiteral("messageBox"));
         box.button(QMessageBox::Ok)->setIcon(QIcon()); // one plain OK, on every desktop style

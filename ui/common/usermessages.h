@@ -13,8 +13,8 @@ namespace ui {
 class UserMessages {
 public:
     virtual ~UserMessages() = default;
-    // A modal box with one text, a single OK button, no icon and the title "ORVEDIT"; returns
-    // when the user has dismissed it.
+    // A modal box with one text, a single OK button, no icon and the program's name (kAppName)
+    // as its title; returns when the user has dismissed it.
     virtual void show(QWidget* parent, const QString& text) = 0;
 
 protected:

@@ -21,17 +21,15 @@ class ItemLabel;
 class SpinBar;
 } // namespace ui
 
-// The bounds of a number field and what the user is told when a text crosses one. Below `lower`
-// (1 for the level and the maximum HP, else 0) the field is corrected to it.
+// The bounds of a number field and what the user is told when a text crosses one (marked for
+// translation in the context FieldChecks, which shows them). Below `lower` (1 for the level and
+// the maximum HP, else 0) the field is corrected to it.
 struct FieldLimit {
     int upper;
     const char* upperMessage;
     int lower;
     const char* lowerMessage;
 };
-
-inline constexpr const char* kNameMessage =
-    "The character names can be a maximum of 4 letters only.";
 
 // The character texts the main window shows: Name to M8m. The rest are in the spells and
 // equipment window.

@@ -15,6 +15,9 @@
 
 namespace {
 
+const char* const kNameMessage =
+    QT_TRANSLATE_NOOP("FieldChecks", "The character names can be a maximum of 4 letters only.");
+
 double NumberOf(const QLineEdit* field) {
     return codec::TextToNumber(field->text().toStdString());
 }
@@ -73,7 +76,7 @@ void FieldChecks::checkName(QLineEdit* field) {
 }
 
 void FieldChecks::correct(QLineEdit* field, const char* message, const QString& text, bool select) {
-    messages_.show(messageParent_, QString::fromLatin1(message));
+    messages_.show(messageParent_, tr(message));
     field->setText(text);
     if (select) {
         field->selectAll();

@@ -15,6 +15,7 @@
 #include "ui/dialogs/frmSure.h"
 #include "ui/main/editorlayout.h"
 #include "ui/main/fieldchecks.h"
+#include "ui/main/iomessages.h"
 #include "ui/main/panels.h"
 
 #include <QAction>
@@ -30,7 +31,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <system_error>
 
 namespace {
 
@@ -203,12 +203,12 @@ void frmEditor::mnuFileOpen_Click() {
         codec::IoResult refused;
         refused.kind = codec::IoError::NameNotText;
         refused.path = CodecPath(chosen);
-        messages_.show(this, describe(refused, false));
+        messages_.show(this, IoMessage(refused, IoStep::Open));
         return;
     }
     if (const codec::IoResult result = codec::ReadSavestate(CodecPath(chosen), read, opened);
         !result) {
-        messages_.show(this, describe(result, false));
+        messages_.show(this, IoMessage(result, IoStep::Open));
         return;
     }
     document_ = read;
@@ -382,139 +382,9 @@ bool frmEditor::saveDocument() {
     const codec::IoResult result =
         codec::WriteSavestate(CodecPath(CurrentFileName), document_, opened_, saveSeam_);
     if (!result) {
-        messages_.show(this, describe(result, true));
+        messages_.show(this, IoMessage(result, IoStep::Save));
     }
     return static_cast<bool>(result);
-}
-
-QString frmEditor::describe(const codec::IoResult& result, bool saving) const {
-    using codec::IoError;
-    const QString path = QString::fromStdString(result.path);
-    const QString system = QString::fromStdString(std::generic_category().message(result.error));
-    const auto bytes = [](long long count) {
-        return count == 1 ? tr("1 byte") : tr("%1 bytes").arg(count);
-    };
-    const QString least = bytes(static_cast<long long>(codec::kMinimumFileSize));
-    switch (result.kind) {
-    case IoError::None:
-        break;
-    case IoError::NoPath:
-        return saving ? tr("No savestate file is open, so there is nothing to save.")
-                      : tr("No savestate file was chosen.");
-    case IoError::Missing:
-        return (saving ? tr("The file \"%1\" does not exist, so nothing was saved.")
-                       : tr("The file \"%1\" does not exist."))
-            .arg(path);
-    case IoError::Folder:
-        return (saving ? tr("\"%1\" is a folder, not a savestate file, so nothing was saved.")
-                       : tr("\"%1\" is a folder, not a savestate file."))
-            .arg(path);
-    case IoError::NotRegular:
-        return (saving ? tr("\"%1\" is not a regular file, so it cannot be a savestate. Nothing "
-                            "was saved.")
-                       : tr("\"%1\" is not a regular file, so it cannot be a savestate."))
-            .arg(path);
-    case IoError::SystemFile:
-        return (saving ? tr("\"%1\" is a file of the operating system's kernel, not a savestate "
-                            "file, so nothing was saved.")
-                       : tr("\"%1\" is a file of the operating system's kernel, not a savestate "
-                            "file, so it was not opened."))
-            .arg(path);
-    case IoError::NameNotText:
-        return (saving ? tr("The name \"%1\" is not stored as valid text, so it cannot be passed "
-                            "on exactly. Nothing was saved.")
-                       : tr("The name \"%1\" is not stored as valid text, so it cannot be passed "
-                            "on exactly and the file was not opened. Rename it and try again."))
-            .arg(path);
-    case IoError::ChangedSize:
-        return tr("The file \"%1\" changed its size while it was being read, so it was not "
-                  "opened. Try again once no other program is writing it.")
-            .arg(path);
-    case IoError::Locked:
-        return tr("Another editor is saving the file \"%1\" and kept it locked, so nothing was "
-                  "saved. Try again in a moment.")
-            .arg(path);
-    case IoError::LockFailed:
-        return tr("The file \"%1\" could not be locked for saving: %2. Nothing was saved.")
-            .arg(path, system);
-    case IoError::NoLongerThere:
-        return tr("The file \"%1\" was renamed, replaced or removed while it was being saved, so "
-                  "the save may not have reached the savestate. Open it again to see what it "
-                  "holds.")
-            .arg(path);
-    case IoError::ChangedWhileSaving:
-        return tr("Another program changed the file \"%1\" while it was being saved, so it may "
-                  "hold part of each program's changes. Open it again to see what it holds.")
-            .arg(path);
-    case IoError::OpenFailed:
-        return (saving ? tr("The file \"%1\" could not be opened for writing: %2. Nothing was "
-                            "saved.")
-                       : tr("The file \"%1\" could not be opened for reading: %2."))
-            .arg(path, system);
-    case IoError::ExamineFailed:
-        return (saving ? tr("The file \"%1\" could not be examined: %2. Nothing was saved.")
-                       : tr("The file \"%1\" could not be examined: %2."))
-            .arg(path, system);
-    case IoError::TooShort:
-        return (saving ? tr("The file \"%1\" is %2 long; a savestate has at least %3, so nothing "
-                            "was saved.")
-                       : tr("The file \"%1\" is %2 long; a savestate has at least %3, so it is "
-                            "not a savestate this editor can read."))
-            .arg(path, bytes(result.size), least);
-    case IoError::SizeNotReported:
-        return tr("The system reports a size of %2 for the file \"%1\", yet more can be read "
-                  "from it, so it is not a savestate this editor can read.")
-            .arg(path, bytes(result.size));
-    case IoError::EndedEarly:
-        return (saving ? tr("The file \"%1\" ended after %2 while it was being checked before "
-                            "saving, so nothing was saved.")
-                       : tr("The file \"%1\" ended after %2 while it was being read; a "
-                            "savestate has at least %3."))
-            .arg(path, bytes(result.size), least);
-    case IoError::ReadFailed:
-        return (saving ? tr("The file \"%1\" could not be read before saving: %2. Nothing was "
-                            "saved.")
-                       : tr("The file \"%1\" could not be read: %2."))
-            .arg(path, system);
-    case IoError::ReadOnly:
-        return tr("The file \"%1\" is read-only, so nothing was saved.").arg(path);
-    case IoError::AnotherFile:
-        return tr("\"%1\" is no longer the file that was opened: another file has taken its "
-                  "place. Nothing was saved; open it again to edit the file that is there now.")
-            .arg(path);
-    case IoError::ChangedUnderneath:
-        return tr("Another program has changed the file \"%1\" since it was opened or last "
-                  "saved, so nothing was saved. Open it again to see the new contents.")
-            .arg(path);
-    case IoError::WriteFailed:
-    case IoError::SyncFailed:
-    case IoError::CloseFailed:
-    case IoError::CutShort: {
-        const QString failed = result.kind == IoError::CutShort
-                                   ? tr("The file \"%1\" was cut short to %2 while it was being "
-                                        "saved, so saving stopped.")
-                               : result.kind == IoError::SyncFailed
-                                   ? tr("The file \"%1\" could not be saved to disk: %2.")
-                               : result.kind == IoError::CloseFailed
-                                   ? tr("The file \"%1\" could not be closed after saving: %2.")
-                               : result.error != 0
-                                   ? tr("The file \"%1\" could not be written: %2.")
-                                   : tr("The file \"%1\" could not be written: the system did not "
-                                        "take the bytes.");
-        const QString after =
-            !result.restored ? tr("It could not be put back as it was before, so it may hold "
-                                  "part of the changes.")
-            : result.earlierFailure
-                ? tr("Nothing more was saved: the file is as the earlier failed save left it, "
-                     "with part of the changes.")
-                : tr("Nothing was saved: the file is as it was before.");
-        const QString what = result.kind == IoError::CutShort ? failed.arg(path, bytes(result.size))
-                             : result.error != 0              ? failed.arg(path, system)
-                                                              : failed.arg(path);
-        return what + QLatin1Char(' ') + after;
-    }
-    }
-    return {};
 }
 
 void frmEditor::endProgram() {

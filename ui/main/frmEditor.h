@@ -92,7 +92,6 @@ private:
     void LoadInventory();
     void EncodeInventory();
     bool saveDocument();
-    QString describe(const codec::IoResult& result, bool saving) const;
     void endProgram();
 
     ui::UserMessages& messages_;
