@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <future>
+#include <iostream>
+#include <string_view>
 #include <thread>
 
 namespace codec::test {
@@ -476,6 +478,12 @@ TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        if (c.at == -1 && std::string_view(c.label) == "removed" && UnderWine()) {
+            // Windows marks a file removed while open as pending deletion, which the save sees;
+            // Wine keeps its name until the last handle closes and reports nothing.
+            std::cout << "[   NOTE   ] \"removed\" left out under Wine\n";
+            continue;
+        }
         const std::string path = MakeFile("during" + std::to_string(number++) + ".sav", 1008);
         OpenedFile opened = Opened(path);
         const Bytes before = ReadFile(path);

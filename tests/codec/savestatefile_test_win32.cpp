@@ -27,9 +27,14 @@ protected:
 TEST_F(SavestateFileWin32, DevicesAndPipesAreRefused) {
     const std::wstring pipeName =
         L"\\\\.\\pipe\\orvedit-test-" + std::to_wstring(GetCurrentProcessId());
-    const HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
-                                         PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
-    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    // Every look at a pipe by name connects to one of its instances, which stays taken: one
+    // instance for the read and one for the save.
+    HANDLE instances[2];
+    for (HANDLE& instance : instances) {
+        instance = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                    PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+        ASSERT_NE(instance, INVALID_HANDLE_VALUE);
+    }
     const std::string pipePath = Utf8(fs::path(pipeName));
     for (const std::string& path : {std::string("NUL"), std::string("\\\\.\\NUL"), pipePath}) {
         SCOPED_TRACE(path);
@@ -39,7 +44,14 @@ TEST_F(SavestateFileWin32, DevicesAndPipesAreRefused) {
         EXPECT_EQ(document, Sentinel());
         EXPECT_EQ(WriteSavestate(path, document, opened).kind, IoError::NotRegular);
     }
-    CloseHandle(pipe);
+    // Nothing was written into the pipe.
+    DWORD waiting = 0;
+    for (const HANDLE instance : instances) {
+        EXPECT_TRUE(PeekNamedPipe(instance, nullptr, 0, nullptr, &waiting, nullptr) ||
+                    GetLastError() == ERROR_BROKEN_PIPE);
+        EXPECT_EQ(waiting, 0u);
+        CloseHandle(instance);
+    }
 }
 
 // A name that has no UTF-16 form is refused before any file is looked for, by the layer too.
@@ -100,14 +112,15 @@ TEST_F(SavestateFileWin32, AFileAnotherProgramHoldsAloneIsRefused) {
     const std::string path = MakeFile("held.sav", 1008);
     OpenedFile opened = Opened(path);
     const Bytes before = ReadFile(path);
+    const Savestate document = Differing(path);
     const HANDLE held = OpenAsAnotherProgram(path, GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    Savestate document = Sentinel();
-    IoResult result = ReadSavestate(path, document);
+    Savestate read = Sentinel();
+    IoResult result = ReadSavestate(path, read);
     EXPECT_EQ(result.kind, IoError::OpenFailed);
     EXPECT_EQ(result.error, EBUSY);
-    EXPECT_EQ(document, Sentinel());
-    result = WriteSavestate(path, Differing(path), opened);
+    EXPECT_EQ(read, Sentinel());
+    result = WriteSavestate(path, document, opened);
     EXPECT_EQ(result.kind, IoError::OpenFailed);
     EXPECT_EQ(result.error, EBUSY);
     CloseHandle(held);

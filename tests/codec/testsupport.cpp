@@ -95,6 +95,15 @@ void MakeWritable(const std::string& path) {
 #endif
 }
 
+bool UnderWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
 std::size_t OpenHandles() {
 #ifdef _WIN32
     DWORD count = 0;

@@ -47,6 +47,10 @@ void MakeWritable(const std::string& path);
 
 // How many files and other handles the process has open.
 std::size_t OpenHandles();
+
+// A Windows build running under Wine, whose file system differs from Windows' in known points
+// (docs/portability.md); false everywhere else.
+bool UnderWine();
 Bytes RandomBytes(std::size_t size, std::mt19937& rng);
 
 struct Range {
