@@ -181,7 +181,7 @@ int PlatformFile::status(FileStatus& into) const {
     into.identity = {info.dwVolumeSerialNumber,
                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
     into.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Folder
-                                                                         : FileKind::Regular;
+                                                                        : FileKind::Regular;
     into.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     into.links = standard.DeletePending ? 0 : info.nNumberOfLinks;
     into.writable = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
@@ -236,8 +236,8 @@ int PlatformFile::lock(std::uint64_t offset, std::uint64_t length,
     const auto high = static_cast<DWORD>(length >> 32);
     // Waiting inside LockFileEx could last for ever; trying again until the deadline cannot.
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!LockFileEx(Handle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                       low, high, &at)) {
+    while (!LockFileEx(Handle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, low,
+                       high, &at)) {
         const DWORD error = GetLastError();
         if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
             return ErrnoOf(error);

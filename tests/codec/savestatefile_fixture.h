@@ -191,8 +191,7 @@ protected:
         int number = 0;
         for (const ChangeBeforeSave& c : cases) {
             SCOPED_TRACE(c.label);
-            const std::string path =
-                MakeFile(prefix + std::to_string(number++) + ".sav", 1500);
+            const std::string path = MakeFile(prefix + std::to_string(number++) + ".sav", 1500);
             OpenedFile opened = Opened(path);
             c.change(path);
             std::error_code ignored;
@@ -233,8 +232,7 @@ protected:
         int number = 0;
         for (const SaveFault& c : cases) {
             SCOPED_TRACE(c.label);
-            const std::string path =
-                MakeFile(prefix + std::to_string(number++) + ".sav", 1200);
+            const std::string path = MakeFile(prefix + std::to_string(number++) + ".sav", 1200);
             OpenedFile opened = Opened(path);
             const OpenedFile asRead = opened;
             const Savestate document = Differing(path);

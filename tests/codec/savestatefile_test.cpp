@@ -215,9 +215,8 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
              fs::rename(other, p);
          },
          IoError::AnotherFile, 0, false, ReadAgain},
-        {"read-only",
-         [](const std::string& p, Faults&) { MakeReadOnly(p); },
-         IoError::ReadOnly, 0, false,
+        {"read-only", [](const std::string& p, Faults&) { MakeReadOnly(p); }, IoError::ReadOnly, 0,
+         false,
          [](const std::string& p) {
              MakeWritable(p);
              return false;
@@ -509,7 +508,6 @@ TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
         EXPECT_EQ(opened.mixed, !c.restored);
     }
 }
-
 
 // A second editor saving the same file while the first is between writes is refused and writes
 // nothing; the first save completes. Here the second editor is another open of the file in the

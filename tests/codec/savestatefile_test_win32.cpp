@@ -144,8 +144,8 @@ TEST_F(DuringASaveTest, AnEmulatorKeepsReadingAndWritingWhileTheEditorSaves) {
             CreateFileW(NativePath(path).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(emulator, INVALID_HANDLE_VALUE) << GetLastError();
-        EXPECT_TRUE(::ReadFile(emulator, seen.data(), static_cast<DWORD>(seen.size()), &got,
-                             nullptr))
+        EXPECT_TRUE(
+            ::ReadFile(emulator, seen.data(), static_cast<DWORD>(seen.size()), &got, nullptr))
             << GetLastError();
         OVERLAPPED at{};
         at.Offset = kOutside;
