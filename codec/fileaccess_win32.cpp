@@ -30,8 +30,9 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // (Windows allows locks there), where they still exclude each other and no reader ever reaches.
 constexpr std::uint64_t kLockShift = std::uint64_t{1} << 62;
 
+// The handle is kept as an integer so that fileaccess.h needs no Windows header.
 HANDLE Handle(std::intptr_t bits) {
-    return reinterpret_cast<HANDLE>(bits);
+    return reinterpret_cast<HANDLE>(bits); // NOLINT(performance-no-int-to-ptr)
 }
 
 std::intptr_t Bits(HANDLE handle) {
