@@ -91,27 +91,6 @@ DWORD Count(std::size_t size) {
 
 } // namespace
 
-PlatformFile::PlatformFile(PlatformFile&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = -1;
-}
-
-PlatformFile& PlatformFile::operator=(PlatformFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-PlatformFile::~PlatformFile() {
-    close();
-}
-
-bool PlatformFile::isOpen() const {
-    return handle_ != -1; // INVALID_HANDLE_VALUE's bits
-}
-
 int PlatformFile::Inspect(const std::string& path, PlatformFile& into) {
     into.close();
     if (path.size() > static_cast<std::size_t>(INT_MAX)) {

@@ -304,6 +304,37 @@ protected:
         };
         return WriteSavestate(path, document, opened, seam);
     }
+
+    // A second editor saving the same file while the first is between writes is refused and
+    // writes nothing; the first save completes, and afterwards the second editor finds its
+    // bytes. `runSecond` runs the second editor's save, handed to it, and returns its IoError
+    // as a number (-1 when it could not tell).
+    void ExpectSecondSaveRefused(
+        const std::string& name,
+        const std::function<int(const std::function<IoError()>& save)>& runSecond) {
+        const std::string path = MakeFile(name, 1008);
+        OpenedFile opened = Opened(path);
+        OpenedFile secondOpened = opened;
+        const Bytes before = ReadFile(path);
+        const Savestate first = Differing(path);
+        const Savestate second = Differing(path);
+        SaveSeam impatient;
+        impatient.lockPatience = std::chrono::milliseconds(50);
+        int secondKind = -1;
+        Bytes midway;
+        const IoResult result = SaveWith(path, opened, first, 4, [&] {
+            // Others that take no lock (the emulator) still read the file meanwhile.
+            midway = ReadFile(path);
+            secondKind = runSecond(
+                [&] { return WriteSavestate(path, second, secondOpened, impatient).kind; });
+        });
+        EXPECT_EQ(secondKind, static_cast<int>(IoError::Locked));
+        EXPECT_TRUE(result) << static_cast<int>(result.kind);
+        EXPECT_EQ(midway.size(), before.size());
+        EXPECT_NE(midway, before);
+        EXPECT_EQ(ReadFile(path), Overlaid(before, first));
+        EXPECT_EQ(WriteSavestate(path, second, secondOpened).kind, IoError::ChangedUnderneath);
+    }
 };
 
 } // namespace codec::test

@@ -509,32 +509,11 @@ TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
     }
 }
 
-// A second editor saving the same file while the first is between writes is refused and writes
-// nothing; the first save completes. Here the second editor is another open of the file in the
-// same process (DuringASavePosix has it in another process).
+// The second editor is another open of the file in the same process (DuringASavePosix has it
+// in another process).
 TEST_F(DuringASaveTest, ASecondSaveMeanwhileIsRefused) {
-    const std::string path = MakeFile("one.sav", 1008);
-    OpenedFile opened = Opened(path);
-    OpenedFile secondOpened = opened;
-    const Bytes before = ReadFile(path);
-    const Savestate first = Differing(path);
-    const Savestate second = Differing(path);
-    SaveSeam impatient;
-    impatient.lockPatience = std::chrono::milliseconds(50);
-    int secondKind = -1;
-    Bytes midway;
-    const IoResult result = SaveWith(path, opened, first, 4, [&] {
-        // Others that take no lock (the emulator) still read the file meanwhile.
-        midway = ReadFile(path);
-        secondKind = static_cast<int>(WriteSavestate(path, second, secondOpened, impatient).kind);
-    });
-    EXPECT_EQ(secondKind, static_cast<int>(IoError::Locked));
-    EXPECT_TRUE(result) << static_cast<int>(result.kind);
-    EXPECT_EQ(midway.size(), before.size());
-    EXPECT_NE(midway, before);
-    EXPECT_EQ(ReadFile(path), Overlaid(before, first));
-    // Afterwards the second editor finds the first one's bytes.
-    EXPECT_EQ(WriteSavestate(path, second, secondOpened).kind, IoError::ChangedUnderneath);
+    ExpectSecondSaveRefused(
+        "one.sav", [](const std::function<IoError()>& save) { return static_cast<int>(save()); });
 }
 
 // A save that finds the file locked waits a while; once the other editor is done it goes on

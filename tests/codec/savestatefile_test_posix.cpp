@@ -117,36 +117,18 @@ TEST_F(SavestateFilePosix, SaveFaultsLeaveTheFileAsItWas) {
     ExpectFaultsLeaveTheFile(cases, "fault");
 }
 
-// A second editor saving the same file from another process while the first is between writes
-// is refused and writes nothing; the first save completes.
+// The second editor saves from another process.
 TEST_F(DuringASavePosix, ASecondSaveMeanwhileIsRefused) {
-    const std::string path = MakeFile("two.sav", 1008);
-    OpenedFile opened = Opened(path);
-    OpenedFile secondOpened = opened;
-    const Bytes before = ReadFile(path);
-    const Savestate first = Differing(path);
-    const Savestate second = Differing(path);
-    SaveSeam impatient;
-    impatient.lockPatience = std::chrono::milliseconds(50);
-    int secondKind = -1;
-    Bytes midway;
-    const IoResult result = SaveWith(path, opened, first, 4, [&] {
-        midway = ReadFile(path);
+    ExpectSecondSaveRefused("two.sav", [](const std::function<IoError()>& save) {
         const pid_t child = ::fork();
         if (child == 0) {
-            _exit(static_cast<int>(WriteSavestate(path, second, secondOpened, impatient).kind));
+            _exit(static_cast<int>(save()));
         }
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        secondKind = WEXITSTATUS(status);
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     });
-    EXPECT_EQ(secondKind, static_cast<int>(IoError::Locked));
-    EXPECT_TRUE(result) << static_cast<int>(result.kind);
-    EXPECT_NE(midway, before);
-    EXPECT_EQ(ReadFile(path), Overlaid(before, first));
-    // Afterwards the second editor finds the first one's bytes.
-    EXPECT_EQ(WriteSavestate(path, second, secondOpened).kind, IoError::ChangedUnderneath);
 }
 
 // A save that finds the file locked by an editor in another process waits; once that one is
