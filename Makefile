@@ -102,8 +102,9 @@ icons: deps configure
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-# The editor's own sources, for the static checks below; any finding of either fails.
-LINT_SOURCES = git ls-files 'codec/*.cpp' 'ui/*.cpp' 'app/*.cpp'
+# The editor's own sources, for the static checks below; any finding of either fails. The Win32
+# file layer needs Windows' headers: the Windows test build compiles it (with warnings) instead.
+LINT_SOURCES = git ls-files 'codec/*.cpp' 'ui/*.cpp' 'app/*.cpp' ':!:*_win32.cpp'
 
 # The checks of .clang-tidy.
 tidy: build

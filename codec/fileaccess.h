@@ -1,10 +1,10 @@
 #pragma once
 
 // The file access the savestate reader and writer need, and nothing more, behind one small
-// interface with one implementation per platform (fileaccess_posix.cpp; a Win32 one fills the
-// same functions). A file is always opened by path as it exists: never created, truncated or
-// extended by opening. Errors come back as the C library's error numbers (ENOENT, EACCES, EIO,
-// ...), so the window can word them whatever the platform; 0 is success.
+// interface with one implementation per platform (fileaccess_posix.cpp, fileaccess_win32.cpp;
+// fileaccess.cpp holds what they share). A file is always opened by path as it exists: never
+// created, truncated or extended by opening. Errors come back as the C library's error numbers
+// (ENOENT, EACCES, EIO, ...), so the window can word them whatever the platform; 0 is success.
 
 #include <cerrno>
 #include <chrono>
@@ -83,6 +83,7 @@ public:
     // An exclusive lock on [offset, offset + length) against other editors that lock, waiting up
     // to `patience` for one that holds it. EAGAIN when it stayed taken. Handles of one process
     // exclude each other as much as handles of two; the lock goes with the last handle on it.
+    // It never stops anyone who takes no lock from reading or writing those bytes.
     int lock(std::uint64_t offset, std::uint64_t length, std::chrono::milliseconds patience);
 
     // A second handle on the same open file (the same lock), kept for when close() fails.

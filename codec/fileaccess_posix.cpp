@@ -58,27 +58,6 @@ bool KernelFileSystem(const struct statfs& fs) {
 
 } // namespace
 
-PlatformFile::PlatformFile(PlatformFile&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = -1;
-}
-
-PlatformFile& PlatformFile::operator=(PlatformFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-PlatformFile::~PlatformFile() {
-    close();
-}
-
-bool PlatformFile::isOpen() const {
-    return handle_ >= 0;
-}
-
 int PlatformFile::Inspect(const std::string& path, PlatformFile& into) {
     into.close();
     const int fd = RetryInterrupted([&] { return ::open(path.c_str(), O_PATH | O_CLOEXEC); });

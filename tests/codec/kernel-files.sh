@@ -14,7 +14,7 @@ trap 'rm -f "$log"' EXIT
 # LeakSanitizer cannot run under ptrace.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   strace -f -qq -o "$log" -e trace=open,openat,openat2,creat \
-  "$program" --gtest_filter=KernelFiles.AreRefusedWithoutBeingOpened
+  "$program" --gtest_filter=KernelFilesPosix.AreRefusedWithoutBeingOpened
 files='"(/dev/null|/dev/zero|/proc/kmsg|/proc/self/status|/sys/kernel/address_bits|/sys/bus/pci/devices/0000:00:00.0/config)"'
 looked=$(grep -cE "$files.*O_PATH" "$log" || true)
 opened=$(grep -E "$files" "$log" | grep -v O_PATH || true)

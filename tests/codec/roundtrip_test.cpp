@@ -185,7 +185,14 @@ TEST_F(RandomSavestateTest, EditsReachOnlyTheFieldRangesAndUnchangedFieldsComeBa
     std::mt19937 rng(7);
     TextSource texts(rng);
     const std::string path = PathOf("random.sav");
-    for (int round = 0; round < 300; ++round) {
+#ifdef _WIN32
+    // Each round is several opens and a flush, slow under Wine; the codec is the same on every
+    // platform, so the Windows run takes fewer.
+    constexpr int kRounds = 40;
+#else
+    constexpr int kRounds = 300;
+#endif
+    for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         const Bytes original = RandomBytes(1008 + texts.Pick(3000), rng);
         WriteFile(path, original);

@@ -3,6 +3,14 @@
 #include <fstream>
 #include <iterator>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace codec::test {
 
 void ScratchDirTest::SetUp() {
@@ -27,20 +35,84 @@ void ScratchDirTest::TearDown() {
         // Tests take permissions away; give them back so removal cannot fail.
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
+#ifdef _WIN32
+        // Windows removes no file that has the read-only attribute.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ignored)) {
+            MakeWritable(Utf8(entry.path()));
+        }
+#endif
         std::filesystem::remove_all(dir_, ignored);
     }
 }
 
+std::string ScratchDirTest::PathOf(const std::string& name) const {
+    return Utf8(dir_ / NativePath(name));
+}
+
+std::filesystem::path NativePath(const std::string& utf8) {
+    return {std::u8string(utf8.begin(), utf8.end())};
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << path;
 }
 
 Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void MakeReadOnly(const std::string& path) {
+#ifdef _WIN32
+    const std::wstring name = NativePath(path).wstring();
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << path;
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), attributes | FILE_ATTRIBUTE_READONLY)) << path;
+#else
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#endif
+}
+
+void MakeWritable(const std::string& path) {
+#ifdef _WIN32
+    const std::wstring name = NativePath(path).wstring();
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        SetFileAttributesW(name.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    }
+#else
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+#endif
+}
+
+bool UnderWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+std::size_t OpenHandles() {
+#ifdef _WIN32
+    DWORD count = 0;
+    EXPECT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &count));
+    return count;
+#else
+    const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+#endif
 }
 
 Bytes RandomBytes(std::size_t size, std::mt19937& rng) {

@@ -25,14 +25,32 @@ protected:
     void TearDown() override;
 
     std::filesystem::path dir() const { return dir_; }
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    // The UTF-8 name of `name` in the folder, as the editor hands names to the codec.
+    std::string PathOf(const std::string& name) const;
 
 private:
     std::filesystem::path dir_;
 };
 
+// Paths are UTF-8 here, as the codec takes them; on Windows that is not the narrow form the
+// C++ library assumes.
+std::filesystem::path NativePath(const std::string& utf8);
+std::string Utf8(const std::filesystem::path& path);
+
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
+
+// Nobody may write the file: no write permission in its mode, or the read-only attribute on
+// Windows. MakeWritable gives the owner write permission again.
+void MakeReadOnly(const std::string& path);
+void MakeWritable(const std::string& path);
+
+// How many files and other handles the process has open.
+std::size_t OpenHandles();
+
+// A Windows build running under Wine, whose file system differs from Windows' in known points
+// (docs/portability.md); false everywhere else.
+bool UnderWine();
 Bytes RandomBytes(std::size_t size, std::mt19937& rng);
 
 struct Range {
