@@ -307,11 +307,6 @@ QIcon WindowIcon() {
     return QIcon(new IconSetEngine);
 }
 
-void FixWindowSize(QWidget* window, QSize clientSize) {
-    window->setFixedSize(clientSize);
-    window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-}
-
 void PlaceClientArea(QWidget* window, QPoint screenPoint, QWidget* clientArea) {
     if (window->layout()) {
         window->layout()->activate();
