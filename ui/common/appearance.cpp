@@ -1,5 +1,6 @@
 #include "ui/common/appearance.h"
 
+#include "ui/common/accessible.h"
 #include "ui/common/buildconfig.h"
 #include "ui/common/controls.h"
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/frmSure.h"
 
-#include "ui/common/controls.h"
+#include "ui/common/accessible.h"
 #include "ui/common/dialogwindow.h"
 #include "ui/common/taborder.h"
 

@@ -137,7 +137,7 @@ void frmEditor::createMenus() {
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFileBlank"));
     connect(addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
             &frmEditor::mnuFileExit_Click);
-    connect(mnuFile, &QMenu::aboutToShow, this, &frmEditor::mnuFile_Click);
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmEditor::updateFileMenu);
 
     mnuView = bar->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
@@ -154,7 +154,7 @@ void frmEditor::createMenus() {
             connect(item, &QAction::triggered, this, [this, index] { mnuViewCHR_Click(index); });
         }
     }
-    connect(mnuView, &QMenu::aboutToShow, this, &frmEditor::mnuView_Click);
+    connect(mnuView, &QMenu::aboutToShow, this, &frmEditor::updateViewMenu);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -170,12 +170,12 @@ void frmEditor::createMenus() {
 
 // --- Menus ---------------------------------------------------------------------------------
 
-void frmEditor::mnuFile_Click() {
+void frmEditor::updateFileMenu() {
     mnuFileSave->setEnabled(fileOpen());
     mnuFileClose->setEnabled(fileOpen());
 }
 
-void frmEditor::mnuView_Click() {
+void frmEditor::updateViewMenu() {
     for (int index : kViews) {
         viewItem(index)->setEnabled(fileOpen());
     }

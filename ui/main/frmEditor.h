@@ -66,9 +66,10 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption);
     void shareMenuKeys(QWidget* window);
 
+    // A menu's items enabled as the document allows, each time the menu opens.
+    void updateFileMenu();
+    void updateViewMenu();
     // Menu handlers.
-    void mnuFile_Click();
-    void mnuView_Click();
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
     void mnuFileClose_Click();
