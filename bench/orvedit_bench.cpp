@@ -200,7 +200,9 @@ private:
 };
 
 QString Shown(const frmEditor& editor, const char* control) {
-    return qobject_cast<QLineEdit*>(editor.control(QString::fromLatin1(control)))->text();
+    return qobject_cast<QLineEdit*>(
+               uitest::EditorAccess::control(editor, QString::fromLatin1(control)))
+        ->text();
 }
 
 void ViewSwitch() {
@@ -217,14 +219,16 @@ void ViewSwitch() {
     // aboutToShow, which enables the items the timed switches trigger.
     chooser.answers << path;
     Require(uitest::Choose(editor, "mnuFile", "mnuFileOpen"), "Open was disabled");
-    Require(uitest::Choose(editor, "mnuView", editor.viewItem(1)), "Character 1 was disabled");
+    Require(uitest::Choose(editor, "mnuView", uitest::EditorAccess::viewItem(editor, 1)),
+            "Character 1 was disabled");
     QCoreApplication::processEvents();
-    Require(editor.viewItem(1)->isChecked() && Shown(editor, "txtName") == QLatin1String("Ann "),
+    Require(uitest::EditorAccess::viewItem(editor, 1)->isChecked() &&
+                Shown(editor, "txtName") == QLatin1String("Ann "),
             "Character 1 is not shown after choosing it");
 
     int next = 2;
     auto realSwitch = [&] {
-        editor.viewItem(next)->trigger();
+        uitest::EditorAccess::viewItem(editor, next)->trigger();
         next = 3 - next;
     };
 
@@ -253,7 +257,8 @@ void ViewSwitch() {
     // Every batch is even, so both sides end on Character 1; one more switch must show 2.
     realSwitch();
     bareSwitch();
-    Require(editor.viewItem(2)->isChecked() && Shown(editor, "txtName") == QLatin1String("Bo  ") &&
+    Require(uitest::EditorAccess::viewItem(editor, 2)->isChecked() &&
+                Shown(editor, "txtName") == QLatin1String("Bo  ") &&
                 Shown(editor, "txtLevel") == QLatin1String("9"),
             "the editor does not show Character 2 after switching to it");
     Require(bare.text(CharacterText::Name) == QLatin1String("Bo  "),
@@ -594,7 +599,8 @@ void OpenAndCancel() {
         QCoreApplication::processEvents();
     };
     round(dir.filePath(QStringLiteral("slot0.sav")));
-    Require(editor.currentFileName() == dir.filePath(QStringLiteral("slot0.sav")),
+    Require(uitest::EditorAccess::currentFileName(editor) ==
+                dir.filePath(QStringLiteral("slot0.sav")),
             "the first Open did not open slot0.sav");
     // The first rounds load what every later one shares (MIME data, icons, fonts).
     for (int i = 0; i < 5; ++i) {

@@ -44,9 +44,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     uitest::Choose(editor, "mnuFile", "mnuFileOpen");
-    uitest::Choose(editor, "mnuView", editor.viewItem(2));
+    uitest::Choose(editor, "mnuView", uitest::EditorAccess::viewItem(editor, 2));
     Save(&editor, folder, QStringLiteral("editor-character.png"));
-    uitest::Choose(editor, "mnuView", editor.viewItem(frmEditor::kInventoryView));
+    uitest::Choose(editor, "mnuView",
+                   uitest::EditorAccess::viewItem(editor, frmEditor::kInventoryView));
     Save(&editor, folder, QStringLiteral("editor-inventory.png"));
 
     // A dropped-down menu is a window of its own: the screen around the main window shows it
@@ -61,26 +62,28 @@ int main(int argc, char* argv[]) {
         .save(QDir(folder).filePath(QStringLiteral("menu-view.png")));
     view->hide();
 
-    editor.spellsAndEquipment()->present();
-    Save(editor.spellsAndEquipment(), folder, QStringLiteral("spells-and-equipment.png"));
-    editor.savePrompt()->present();
-    Save(editor.savePrompt(), folder, QStringLiteral("save-prompt.png"));
+    uitest::EditorAccess::spellsAndEquipment(editor)->present();
+    Save(uitest::EditorAccess::spellsAndEquipment(editor), folder,
+         QStringLiteral("spells-and-equipment.png"));
+    uitest::EditorAccess::savePrompt(editor)->present();
+    Save(uitest::EditorAccess::savePrompt(editor), folder, QStringLiteral("save-prompt.png"));
     frmAbout about(&editor);
     about.show();
     Save(&about, folder, QStringLiteral("about.png"));
     about.close();
 
     // The focus mark, on a spin bar.
-    uitest::Choose(editor, "mnuView", editor.viewItem(1));
+    uitest::Choose(editor, "mnuView", uitest::EditorAccess::viewItem(editor, 1));
     editor.activateWindow();
     if (!QTest::qWaitFor([&editor] { return QApplication::activeWindow() == &editor; })) {
         return 1;
     }
-    editor.control(QStringLiteral("vsbStrength"))->setFocus();
+    uitest::EditorAccess::control(editor, QStringLiteral("vsbStrength"))->setFocus();
     Save(&editor, folder, QStringLiteral("focus-mark.png"));
     // ... and on an item label, reached by Tab.
-    uitest::Choose(editor, "mnuView", editor.viewItem(frmEditor::kInventoryView));
-    editor.control(QStringLiteral("lblCanoe"))->setFocus(Qt::TabFocusReason);
+    uitest::Choose(editor, "mnuView",
+                   uitest::EditorAccess::viewItem(editor, frmEditor::kInventoryView));
+    uitest::EditorAccess::control(editor, QStringLiteral("lblCanoe"))->setFocus(Qt::TabFocusReason);
     Save(&editor, folder, QStringLiteral("focus-mark-item.png"));
 
     // The production message box and open-file dialog, which follow the desktop.

@@ -30,8 +30,9 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 
 // A control of the main window or of the spells and equipment window.
 QWidget* Control(uitest::Session& s, const QString& name) {
-    QWidget* widget = s.editor.control(name);
-    return widget ? widget : s.editor.spellsAndEquipment()->findChild<QWidget*>(name);
+    QWidget* widget = uitest::EditorAccess::control(s.editor, name);
+    return widget ? widget
+                  : uitest::EditorAccess::spellsAndEquipment(s.editor)->findChild<QWidget*>(name);
 }
 
 } // namespace
@@ -165,12 +166,12 @@ void AccessibilityTest::framesAreNamedByTheirOwnCaptions() {
         {"Frame3", "Special Items"},
     };
     for (const auto& frame : frames) {
-        QWidget* widget = s.editor.control(QString::fromLatin1(frame[0]));
+        QWidget* widget = uitest::EditorAccess::control(s.editor, QString::fromLatin1(frame[0]));
         QVERIFY2(widget, frame[0]);
         QCOMPARE(Accessible(widget)->role(), QAccessible::Grouping);
         QCOMPARE(Accessible(widget)->text(QAccessible::Name), QString::fromLatin1(frame[1]));
     }
-    QWidget* equipment = s.editor.spellsAndEquipment();
+    QWidget* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
     const char* const equipmentFrames[][2] = {
         {"Frame2", "Weapons"}, {"Frame4", "Armour"}, {"Frame3", "Spells"}};
     for (const auto& frame : equipmentFrames) {
@@ -190,8 +191,9 @@ void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
         const char* name;
     } windows[] = {
         {&s.editor, QAccessible::Window, "Orvane Savestate Editor"},
-        {s.editor.spellsAndEquipment(), QAccessible::Window, "Spells and Equipment"},
-        {s.editor.savePrompt(), QAccessible::Dialog, "Are you sure?"},
+        {uitest::EditorAccess::spellsAndEquipment(s.editor), QAccessible::Window,
+         "Spells and Equipment"},
+        {uitest::EditorAccess::savePrompt(s.editor), QAccessible::Dialog, "Are you sure?"},
         {&about, QAccessible::Dialog, "ORV Savestate Editor"},
     };
     for (const auto& want : windows) {
@@ -201,7 +203,7 @@ void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
     // A screen reader speaks a dialog with its labels that label no control: the question, so
     // that Yes and No answer something.
     QStringList question;
-    for (auto* label : s.editor.savePrompt()->findChildren<QLabel*>()) {
+    for (auto* label : uitest::EditorAccess::savePrompt(s.editor)->findChildren<QLabel*>()) {
         QCOMPARE(label->buddy(), nullptr);
         QVERIFY(Accessible(label)->relations(QAccessible::Labelled).isEmpty());
         question << Accessible(label)->text(QAccessible::Name);
@@ -212,7 +214,8 @@ void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
 
 void AccessibilityTest::spinBarsReadAsTheirNumber() {
     frmEditor editor(messages_, chooser_);
-    auto* strength = qobject_cast<ui::SpinBar*>(editor.control(QStringLiteral("vsbStrength")));
+    auto* strength = qobject_cast<ui::SpinBar*>(
+        uitest::EditorAccess::control(editor, QStringLiteral("vsbStrength")));
     QAccessibleInterface* accessible = Accessible(strength);
     QCOMPARE(accessible->role(), QAccessible::SpinBox);
     QAccessibleValueInterface* value = accessible->valueInterface();
@@ -232,7 +235,8 @@ void AccessibilityTest::itemLabelsSayWhetherTheItemIsOwned() {
     frmEditor editor(messages_, chooser_);
     editor.show();
     QVERIFY(uitest::Choose(editor, "mnuFile", "mnuFileOpen"));
-    QVERIFY(uitest::Choose(editor, "mnuView", editor.viewItem(frmEditor::kInventoryView)));
+    QVERIFY(uitest::Choose(editor, "mnuView",
+                           uitest::EditorAccess::viewItem(editor, frmEditor::kInventoryView)));
     auto* lute = editor.findChild<ui::ItemLabel*>(QStringLiteral("lblLute"));
     auto* rod = editor.findChild<ui::ItemLabel*>(QStringLiteral("lblRod"));
     QCOMPARE(Accessible(lute)->text(QAccessible::Name), QStringLiteral("LUTE"));

@@ -88,12 +88,12 @@ public:
             window_ = &session_.editor;
             break;
         case Shown::Equipment:
-            session_.editor.spellsAndEquipment()->present();
-            window_ = session_.editor.spellsAndEquipment();
+            uitest::EditorAccess::spellsAndEquipment(session_.editor)->present();
+            window_ = uitest::EditorAccess::spellsAndEquipment(session_.editor);
             break;
         case Shown::Prompt:
-            session_.editor.savePrompt()->present();
-            window_ = session_.editor.savePrompt();
+            uitest::EditorAccess::savePrompt(session_.editor)->present();
+            window_ = uitest::EditorAccess::savePrompt(session_.editor);
             break;
         case Shown::About:
             about_ = std::make_unique<frmAbout>(&session_.editor);

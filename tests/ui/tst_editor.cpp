@@ -223,7 +223,8 @@ void EditorTest::startsWithNoFileAndDisabledItems() {
                  item);
     }
     for (int index : frmEditor::kViews) {
-        QVERIFY(!uitest::EnabledWhenOpened(s.editor, "mnuView", s.editor.viewItem(index)));
+        QVERIFY(!uitest::EnabledWhenOpened(s.editor, "mnuView",
+                                           uitest::EditorAccess::viewItem(s.editor, index)));
     }
     QVERIFY(!s.view(1));
     QVERIFY(!s.save());
@@ -233,10 +234,10 @@ void EditorTest::exitWithoutFileEndsAtOnce() {
     Session s;
     s.chooser.answers << QString(); // the first Open is cancelled
     QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileOpen"));
-    QVERIFY(s.editor.currentFileName().isEmpty());
+    QVERIFY(uitest::EditorAccess::currentFileName(s.editor).isEmpty());
     QVERIFY(s.exit());
     QCOMPARE(s.ended.count(), 1);
-    QVERIFY(!s.editor.savePrompt()->isVisible());
+    QVERIFY(!uitest::EditorAccess::savePrompt(s.editor)->isVisible());
     QVERIFY(!s.editor.isVisible());
 }
 
@@ -245,13 +246,14 @@ void EditorTest::openAsksWithTitleAndFilterAndShowsNoView() {
     QVERIFY(s.open());
     QCOMPARE(s.chooser.title, QStringLiteral("Choose a ORV savestate to edit."));
     QCOMPARE(s.chooser.filter, QStringLiteral("Savestate Files (*.s*);;All Files (*.*)"));
-    QCOMPARE(s.editor.currentFileName(), s.path);
+    QCOMPARE(uitest::EditorAccess::currentFileName(s.editor), s.path);
     QVERIFY(!s.panel("fraCharacter")->isVisible());
     QVERIFY(!s.panel("fraInventory")->isVisible());
     QCOMPARE(s.markedView(), 0);
     QVERIFY(uitest::EnabledWhenOpened(s.editor, "mnuFile",
                                       s.editor.findChild<QAction*>(QStringLiteral("mnuFileSave"))));
-    QVERIFY(uitest::EnabledWhenOpened(s.editor, "mnuView", s.editor.viewItem(3)));
+    QVERIFY(uitest::EnabledWhenOpened(s.editor, "mnuView",
+                                      uitest::EditorAccess::viewItem(s.editor, 3)));
     // The inventory is filled at Open, before it is shown.
     QCOMPARE(s.text("txtMoney")->text(), QStringLiteral("1234"));
     QCOMPARE(s.text("txtSoftptn")->text(), QStringLiteral("10"));
@@ -272,7 +274,7 @@ void EditorTest::namesBeyondAsciiReachTheFileAndTheMessagesUnchanged() {
     Session s;
     const QString other = uitest::WriteFile(s.dir, name, s.original);
     QVERIFY(s.open(other));
-    QCOMPARE(s.editor.currentFileName(), other);
+    QCOMPARE(uitest::EditorAccess::currentFileName(s.editor), other);
     QVERIFY(s.view(2));
     s.type("txtStrength", QStringLiteral("13"));
     QVERIFY(s.save());
@@ -335,7 +337,7 @@ void EditorTest::spellsAndEquipmentFollowTheShownCharacter() {
     QVERIFY(s.open());
     QVERIFY(s.view(1));
     QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
-    frmSpellsandEquipment* window = s.editor.spellsAndEquipment();
+    frmSpellsandEquipment* window = uitest::EditorAccess::spellsAndEquipment(s.editor);
     QVERIFY(window->isVisible());
     QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Large Knife"));
     QCOMPARE(s.equipment("cmbS21")->text(), QStringLiteral("LAMP"));
@@ -411,12 +413,13 @@ void EditorTest::closeDropsEditsAndExitNoLongerAsks() {
     QVERIFY(s.view(2));
     s.type("txtLuck", QStringLiteral("1"));
     QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileClose"));
-    QVERIFY(s.editor.currentFileName().isEmpty());
+    QVERIFY(uitest::EditorAccess::currentFileName(s.editor).isEmpty());
     QVERIFY(!s.panel("fraCharacter")->isVisible());
     QCOMPARE(s.markedView(), 0);
-    QVERIFY(!uitest::EnabledWhenOpened(s.editor, "mnuView", s.editor.viewItem(2)));
+    QVERIFY(!uitest::EnabledWhenOpened(s.editor, "mnuView",
+                                       uitest::EditorAccess::viewItem(s.editor, 2)));
     QVERIFY(s.exit());
-    QVERIFY(!s.editor.savePrompt()->isVisible());
+    QVERIFY(!uitest::EditorAccess::savePrompt(s.editor)->isVisible());
     QCOMPARE(s.ended.count(), 1);
     QCOMPARE(s.file(), s.original);
 }
@@ -563,7 +566,7 @@ void EditorTest::codesWithoutRowsComeBackUnchanged() {
     QVERIFY(s.open());
     QVERIFY(s.view(2));
     QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
-    QVERIFY(s.editor.spellsAndEquipment()->isVisible());
+    QVERIFY(uitest::EditorAccess::spellsAndEquipment(s.editor)->isVisible());
     QVERIFY(s.view(1));
     QVERIFY(s.view(2));
     QVERIFY(s.view(2));
@@ -639,7 +642,7 @@ void EditorTest::upperLimits() {
     QFETCH(int, limit);
     QFETCH(QString, message);
     Session s;
-    auto* box = qobject_cast<QLineEdit*>(s.editor.control(field));
+    auto* box = qobject_cast<QLineEdit*>(uitest::EditorAccess::control(s.editor, field));
     box->setText(QString::number(limit));
     QCOMPARE(s.messages.take(), QStringList());
     QCOMPARE(box->text(), QString::number(limit));
@@ -736,7 +739,7 @@ void EditorTest::negativeNumberMessages() {
     QFETCH(QString, message);
     QFETCH(QString, corrected);
     Session s;
-    auto* box = qobject_cast<QLineEdit*>(s.editor.control(field));
+    auto* box = qobject_cast<QLineEdit*>(uitest::EditorAccess::control(s.editor, field));
     QVERIFY(box);
     box->setText(QStringLiteral("5"));
     QCOMPARE(s.messages.take(), QStringList());
@@ -948,7 +951,7 @@ void EditorTest::promptYesSavesTheShownViewAndEnds() {
     QVERIFY(s.view(1));
     s.type("txtVitality", QStringLiteral("77"));
     QVERIFY(s.exit());
-    frmSure* prompt = s.editor.savePrompt();
+    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     QVERIFY(prompt->isVisible());
     QVERIFY(!prompt->isModal());
     // The main window stays usable while the prompt is up.
@@ -971,7 +974,9 @@ void EditorTest::promptNoEndsWithoutWriting() {
     QVERIFY(s.view(frmEditor::kInventoryView));
     s.type("txtMoney", QStringLiteral("5"));
     QVERIFY(s.exit());
-    s.editor.savePrompt()->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    uitest::EditorAccess::savePrompt(s.editor)
+        ->findChild<QPushButton*>(QStringLiteral("Command2"))
+        ->click();
     QCOMPARE(s.ended.count(), 1);
     QCOMPARE(s.file(), s.original);
 }
@@ -981,7 +986,7 @@ void EditorTest::promptCancelKeepsEditing() {
     QVERIFY(s.open());
     QVERIFY(s.view(frmEditor::kInventoryView));
     QVERIFY(s.exit());
-    frmSure* prompt = s.editor.savePrompt();
+    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     prompt->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
     QVERIFY(!prompt->isVisible());
     QCOMPARE(s.ended.count(), 0);
@@ -1000,7 +1005,9 @@ void EditorTest::promptYesAfterCloseEndsWithoutWriting() {
     s.type("txtLuck", QStringLiteral("1"));
     QVERIFY(s.exit());
     QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileClose"));
-    s.editor.savePrompt()->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    uitest::EditorAccess::savePrompt(s.editor)
+        ->findChild<QPushButton*>(QStringLiteral("Command1"))
+        ->click();
     QCOMPARE(s.ended.count(), 1);
     QCOMPARE(s.file(), s.original);
     QVERIFY(s.messages.shown.isEmpty());
@@ -1014,7 +1021,7 @@ void EditorTest::promptYesWhenTheSaveFailsKeepsTheProgramRunning() {
     // Read-only, not removed: a file put back in place of a removed one is another file.
     QVERIFY(QFile::setPermissions(s.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(s.exit());
-    frmSure* prompt = s.editor.savePrompt();
+    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QCOMPARE(s.messages.take().size(), 1);
     QCOMPARE(s.ended.count(), 0);
@@ -1034,10 +1041,10 @@ void EditorTest::closingTheWindowFrameAsksFirst() {
     QVERIFY(s.open());
     QVERIFY(!s.editor.close()); // refused: the prompt asks instead
     QVERIFY(s.editor.isVisible());
-    QVERIFY(s.editor.savePrompt()->isVisible());
+    QVERIFY(uitest::EditorAccess::savePrompt(s.editor)->isVisible());
     QCOMPARE(s.ended.count(), 0);
-    s.editor.savePrompt()->close(); // its own frame close is Cancel
-    QVERIFY(!s.editor.savePrompt()->isVisible());
+    uitest::EditorAccess::savePrompt(s.editor)->close(); // its own frame close is Cancel
+    QVERIFY(!uitest::EditorAccess::savePrompt(s.editor)->isVisible());
     QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileClose"));
     QVERIFY(s.editor.close());
     QCOMPARE(s.ended.count(), 1);
@@ -1071,7 +1078,7 @@ void EditorTest::promptKeys() {
     QVERIFY(s.view(1));
     s.type("txtLuck", QStringLiteral("1"));
     QVERIFY(s.exit());
-    frmSure* prompt = s.editor.savePrompt();
+    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     QVERIFY(WaitActive(prompt));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command1"));
     for (int i = 0; i < tabs; ++i) {
@@ -1110,7 +1117,7 @@ void EditorTest::refusedOpenChangesNothing() {
     const QStringList shown = s.messages.take();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().contains(QStringLiteral("other.sav")), qPrintable(shown.first()));
-    QCOMPARE(s.editor.currentFileName(), s.path);
+    QCOMPARE(uitest::EditorAccess::currentFileName(s.editor), s.path);
     QCOMPARE(s.markedView(), 2);
     QVERIFY(s.panel("fraCharacter")->isVisible());
     QCOMPARE(s.text("txtLuck")->text(), QStringLiteral("3"));
@@ -1127,10 +1134,10 @@ void EditorTest::cancelledOpenKeepsTheOpenFile() {
     QVERIFY(s.view(1));
     s.chooser.answers << QString();
     QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileOpen"));
-    QCOMPARE(s.editor.currentFileName(), s.path);
+    QCOMPARE(uitest::EditorAccess::currentFileName(s.editor), s.path);
     QCOMPARE(s.markedView(), 1);
     QVERIFY(s.exit());
-    QVERIFY(s.editor.savePrompt()->isVisible()); // still a file to ask about
+    QVERIFY(uitest::EditorAccess::savePrompt(s.editor)->isVisible()); // still a file to ask about
 }
 
 void EditorTest::openingAnotherFileShowsTheMarkedCharacterFromIt() {
@@ -1141,7 +1148,7 @@ void EditorTest::openingAnotherFileShowsTheMarkedCharacterFromIt() {
     QVERIFY(s.view(3));
     s.type("txtStrength", QStringLiteral("1"));
     QVERIFY(s.open(other));
-    QCOMPARE(s.editor.currentFileName(), other);
+    QCOMPARE(uitest::EditorAccess::currentFileName(s.editor), other);
     QCOMPARE(s.markedView(), 3);
     QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("88"));
     QCOMPARE(s.text("txtMoney")->text(), QStringLiteral("7"));
@@ -1179,7 +1186,7 @@ void EditorTest::aboutBlocksInputToTheOtherWindows() {
     QVERIFY(s.open());
     QVERIFY(s.view(1));
     QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
-    frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
+    frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
     QVERIFY(equipment->isVisible());
     auto* mark = equipment->findChild<QCheckBox*>(QStringLiteral("chkWS2"));
     QVERIFY(!mark->isChecked());

@@ -55,7 +55,7 @@ void EndToEndTest::openThroughTheFileDialogEditAndSave() {
     QCOMPARE(dialogTitle, QStringLiteral("Choose a ORV savestate to edit."));
     QCOMPARE(dialogFilters, (QStringList{QStringLiteral("Savestate Files (*.s*)"),
                                          QStringLiteral("All Files (*.*)")}));
-    QCOMPARE(editor.currentFileName(), path);
+    QCOMPARE(uitest::EditorAccess::currentFileName(editor), path);
 
     QString boxTitle;
     QString boxText;
@@ -69,11 +69,12 @@ void EndToEndTest::openThroughTheFileDialogEditAndSave() {
         QCOMPARE(box->icon(), QMessageBox::NoIcon);
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
-    QVERIFY(uitest::Choose(editor, "mnuView", editor.viewItem(1)));
+    QVERIFY(uitest::Choose(editor, "mnuView", uitest::EditorAccess::viewItem(editor, 1)));
     QCOMPARE(boxTitle, QStringLiteral("ORVEDIT"));
     QCOMPARE(boxText, QStringLiteral("The maximum current HP is 999"));
     QCOMPARE(boxButtons, 1);
-    auto* hp = qobject_cast<QLineEdit*>(editor.control(QStringLiteral("txtHPc")));
+    auto* hp =
+        qobject_cast<QLineEdit*>(uitest::EditorAccess::control(editor, QStringLiteral("txtHPc")));
     QCOMPARE(hp->text(), QStringLiteral("999"));
 
     QVERIFY(uitest::Choose(editor, "mnuFile", "mnuFileSave"));

@@ -227,7 +227,7 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
         QVERIFY(QFile::remove(s.path));
         QVERIFY(QDir(s.dir.path()).mkdir(name));
     }
-    s.editor.setSaveSeam(faults.seam());
+    uitest::EditorAccess::setSaveSeam(s.editor, faults.seam());
     const QStringList entries = Entries(s.dir.path());
     const bool isFile = QFileInfo(s.path).isFile();
     const QByteArray before = isFile ? s.file() : QByteArray();
@@ -244,13 +244,13 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
     if (fault == QLatin1String("directory")) {
         QVERIFY(Entries(s.path).isEmpty());
     }
-    QCOMPARE(s.editor.currentFileName(), s.path);
+    QCOMPARE(uitest::EditorAccess::currentFileName(s.editor), s.path);
     QCOMPARE(s.markedView(), 1);
     QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("42"));
 
     // Put right, Save writes every kept edit and nothing else; where the path names another
     // file now, that file is opened again first and the edit made again.
-    s.editor.setSaveSeam({});
+    uitest::EditorAccess::setSaveSeam(s.editor, {});
     if (fault == QLatin1String("readonly")) {
         QVERIFY(QFile::setPermissions(s.path, QFile::ReadOwner | QFile::WriteOwner));
     } else if (fault == QLatin1String("truncated")) {
@@ -317,7 +317,7 @@ void FaultsTest::exitYesWithAChangedFileDoesNotEnd() {
     uitest::WriteFile(s.dir, QStringLiteral("party.sav"), changed);
 
     QVERIFY(s.exit());
-    frmSure* prompt = s.editor.savePrompt();
+    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     const QStringList shown = s.messages.take();
     QCOMPARE(shown.size(), 1);
@@ -360,7 +360,7 @@ void FaultsTest::openRefusesNamesAndFilesThatAreNoSavestate() {
     for (const auto& [path, message] : cases) {
         QVERIFY(s.open(path));
         QCOMPARE(s.messages.take(), QStringList{message.arg(path)});
-        QCOMPARE(s.editor.currentFileName(), s.path);
+        QCOMPARE(uitest::EditorAccess::currentFileName(s.editor), s.path);
         QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("42"));
     }
     QVERIFY(s.save());

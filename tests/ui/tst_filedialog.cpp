@@ -311,7 +311,7 @@ void FileDialogTest::listsByFilterAndReadsNothing() {
     });
     // Cancelling ends Open there and then: no dialog is left, nothing is open.
     QVERIFY(!DialogShown());
-    QVERIFY(editor.editor.currentFileName().isEmpty());
+    QVERIFY(uitest::EditorAccess::currentFileName(editor.editor).isEmpty());
     QVERIFY(listedInTime);
     QCOMPARE(name, QStringLiteral("CMDialog1"));
     QCOMPARE(filters, (QStringList{QStringLiteral("Savestate Files (*.s*)"),
@@ -348,7 +348,7 @@ void FileDialogTest::opensTheTypedNameReadingOnlyIt() {
     QVERIFY(!DialogShown());
     QVERIFY(listedInTime);
     QCOMPARE(editor.messages.take(), QStringList());
-    QCOMPARE(editor.editor.currentFileName(), path);
+    QCOMPARE(uitest::EditorAccess::currentFileName(editor.editor), path);
     // The reader's one open; no other file of the folder is touched.
     QCOMPARE(access.opened(), (QMap<QString, int>{{name, 1}}));
 }
@@ -373,7 +373,7 @@ void FileDialogTest::startsWhereTheLastSavestateWasOpened() {
 
     QCOMPARE(editor.open(cancel), QDir::homePath());
     QCOMPARE(editor.open(typePath(first.path("party.sav"))), QDir::homePath());
-    QCOMPARE(editor.editor.currentFileName(), first.path("party.sav"));
+    QCOMPARE(uitest::EditorAccess::currentFileName(editor.editor), first.path("party.sav"));
     QCOMPARE(editor.open(cancel), first.dir.path());
     // Closing the file keeps the folder; a refused file does not count as opened.
     QVERIFY(uitest::Choose(editor.editor, "mnuFile", "mnuFileClose"));
@@ -421,7 +421,7 @@ void FileDialogTest::typedPathLeavesNothingBehind() {
     });
     QVERIFY(completionShown);
     QVERIFY(watchesWhileShown > watchesBefore); // the dialog watched the folder it listed
-    QCOMPARE(editor.editor.currentFileName(), folder.path("party.sav"));
+    QCOMPARE(uitest::EditorAccess::currentFileName(editor.editor), folder.path("party.sav"));
 
     // Nothing of the dialog is left: no window, no list, no watch; the editor has the keyboard.
     QCOMPARE(ShownWindows(), QStringList{QStringLiteral("frmEditor frmEditor")});
@@ -434,10 +434,12 @@ void FileDialogTest::typedPathLeavesNothingBehind() {
     auto* view = editor.editor.findChild<QMenu*>(QStringLiteral("mnuView"));
     QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }));
     QTest::keyClick(KeyTarget(), Qt::Key_I);
-    QVERIFY(QTest::qWaitFor([&] { return editor.editor.control("fraInventory")->isVisible(); }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return uitest::EditorAccess::control(editor.editor, "fraInventory")->isVisible(); }));
     QTest::keyClick(KeyTarget(), Qt::Key_Up);
-    QCOMPARE(qobject_cast<QLineEdit*>(editor.editor.control("txtHouse"))->text(),
-             QStringLiteral("8"));
+    QCOMPARE(
+        qobject_cast<QLineEdit*>(uitest::EditorAccess::control(editor.editor, "txtHouse"))->text(),
+        QStringLiteral("8"));
     QCOMPARE(editor.messages.take(), QStringList());
 }
 

@@ -66,7 +66,7 @@ QString Shown(const QString& text) {
 // What every field of both windows shows, hidden or not.
 QMap<QString, QString> Fields(Session& s) {
     QMap<QString, QString> fields;
-    QList<QWidget*> windows{&s.editor, s.editor.spellsAndEquipment()};
+    QList<QWidget*> windows{&s.editor, uitest::EditorAccess::spellsAndEquipment(s.editor)};
     for (QWidget* window : windows) {
         for (auto* box : window->findChildren<ui::ComboBox*>()) {
             fields.insert(box->objectName(), box->text());
@@ -99,10 +99,10 @@ QStringList Differences(const QMap<QString, QString>& before, const QMap<QString
 }
 
 QWidget* Control(Session& s, const QString& name) {
-    if (QWidget* control = s.editor.control(name)) {
+    if (QWidget* control = uitest::EditorAccess::control(s.editor, name)) {
         return control;
     }
-    return s.editor.spellsAndEquipment()->findChild<QWidget*>(name);
+    return uitest::EditorAccess::spellsAndEquipment(s.editor)->findChild<QWidget*>(name);
 }
 
 bool Activate(QWidget* window) {
@@ -135,9 +135,10 @@ bool Step(Session& s, const QString& step) {
         return true;
     }
     if (verb == QLatin1String("activate")) {
-        return Activate(argument == QLatin1String("main")
-                            ? static_cast<QWidget*>(&s.editor)
-                            : static_cast<QWidget*>(s.editor.spellsAndEquipment()));
+        return Activate(
+            argument == QLatin1String("main")
+                ? static_cast<QWidget*>(&s.editor)
+                : static_cast<QWidget*>(uitest::EditorAccess::spellsAndEquipment(s.editor)));
     }
     // The keys go where a user's keys go: to the focus, or to the active window without one.
     QWidget* target = QApplication::focusWidget();
@@ -177,7 +178,7 @@ bool InSpellsWindow(Session& s, const char* dropDown) {
         !Step(s, QStringLiteral("click cmdSpellsandEquipment"))) {
         return false;
     }
-    frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
+    frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
     return QTest::qWaitFor([equipment] { return QApplication::activeWindow() == equipment; }) &&
            Step(s, QStringLiteral("click ") + QLatin1String(dropDown));
 }
@@ -407,7 +408,7 @@ void FocusTest::keysGoWhereTheUserSees() {
 void FocusTest::spellsWindowTakesNoKeysAfterClose() {
     Session s;
     QVERIFY(InSpellsWindow(s, "cmbS21"));
-    frmSpellsandEquipment* equipment = s.editor.spellsAndEquipment();
+    frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
     QCOMPARE(FocusName(), QStringLiteral("cmbS21"));
 
     QVERIFY(Activate(&s.editor));
@@ -452,7 +453,7 @@ void FocusTest::altLettersInTheSpellsWindowOpenMenus() {
     QCOMPARE(Differences(shown, Fields(s)), QStringList());
     // And its items answer their letters: Close.
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
-    QVERIFY(s.editor.currentFileName().isEmpty());
+    QVERIFY(uitest::EditorAccess::currentFileName(s.editor).isEmpty());
 }
 
 void FocusTest::storedViewShowsWhatIsStored_data() {

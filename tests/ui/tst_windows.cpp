@@ -526,12 +526,15 @@ bool Activate(QWidget* window) {
 
 // The shared session, with its savestate opened while the editor is the active window.
 struct Document : uitest::Session {
-    bool open() { return Activate(&editor) && Session::open() && editor.currentFileName() == path; }
+    bool open() {
+        return Activate(&editor) && Session::open() &&
+               uitest::EditorAccess::currentFileName(editor) == path;
+    }
 
     // Shows a character (1-4) or the inventory, unless it is on screen already.
     bool show(int view) {
-        return editor.viewItem(view)->isChecked() ||
-               (Session::view(view) && editor.viewItem(view)->isChecked());
+        return uitest::EditorAccess::viewItem(editor, view)->isChecked() ||
+               (Session::view(view) && uitest::EditorAccess::viewItem(editor, view)->isChecked());
     }
 };
 
@@ -553,9 +556,9 @@ private:
         if (name == QLatin1String("frmEditor"))
             return startup_.get();
         if (name == QLatin1String("frmSpellsandEquipment"))
-            return startup_->spellsAndEquipment();
+            return uitest::EditorAccess::spellsAndEquipment(*startup_);
         if (name == QLatin1String("frmSure"))
-            return startup_->savePrompt();
+            return uitest::EditorAccess::savePrompt(*startup_);
         if (name == QLatin1String("frmAbout"))
             return about_.get();
         return nullptr;
@@ -720,15 +723,17 @@ void WindowsTest::windowPlaces() {
     if (name == QLatin1String("frmEditor")) {
         at = clientAt(&doc.editor);
     } else if (name == QLatin1String("frmSpellsandEquipment")) {
-        QTest::mouseClick(doc.editor.control(QStringLiteral("cmdSpellsandEquipment")),
-                          Qt::LeftButton);
-        QVERIFY(WaitActive(doc.editor.spellsAndEquipment()));
-        at = clientAt(doc.editor.spellsAndEquipment());
+        QTest::mouseClick(
+            uitest::EditorAccess::control(doc.editor, QStringLiteral("cmdSpellsandEquipment")),
+            Qt::LeftButton);
+        QVERIFY(WaitActive(uitest::EditorAccess::spellsAndEquipment(doc.editor)));
+        at = clientAt(uitest::EditorAccess::spellsAndEquipment(doc.editor));
     } else if (name == QLatin1String("frmSure")) {
         QVERIFY(uitest::Choose(doc.editor, "mnuFile", "mnuFileExit"));
-        QVERIFY(WaitActive(doc.editor.savePrompt()));
-        at = clientAt(doc.editor.savePrompt());
-        QTest::mouseClick(ControlIn(doc.editor.savePrompt(), "Command3"), Qt::LeftButton);
+        QVERIFY(WaitActive(uitest::EditorAccess::savePrompt(doc.editor)));
+        at = clientAt(uitest::EditorAccess::savePrompt(doc.editor));
+        QTest::mouseClick(ControlIn(uitest::EditorAccess::savePrompt(doc.editor), "Command3"),
+                          Qt::LeftButton);
     } else {
         ModalAnswer answer([&](QWidget* window) {
             if (WaitActive(window)) {
@@ -745,8 +750,9 @@ void WindowsTest::windowPlaces() {
 void WindowsTest::containersHoldOnlyTheirControls() {
     // The inventory panel lies in front of the character panel (later siblings are drawn on top).
     const QObjectList panels = startup_->centralWidget()->children();
-    QVERIFY(panels.indexOf(startup_->control(QStringLiteral("fraInventory"))) >
-            panels.indexOf(startup_->control(QStringLiteral("fraCharacter"))));
+    QVERIFY(
+        panels.indexOf(uitest::EditorAccess::control(*startup_, QStringLiteral("fraInventory"))) >
+        panels.indexOf(uitest::EditorAccess::control(*startup_, QStringLiteral("fraCharacter"))));
 
     // Nothing sits in a client area or a frame that the layout does not name.
     for (const char* windowName : {"frmEditor", "frmSpellsandEquipment", "frmSure", "frmAbout"}) {
@@ -900,7 +906,7 @@ void WindowsTest::menuTree() {
             }
             if (item.index) {
                 QVERIFY2(action->property("index").toInt() == item.index, where);
-                QVERIFY2(startup_->viewItem(item.index) == action, where);
+                QVERIFY2(uitest::EditorAccess::viewItem(*startup_, item.index) == action, where);
                 // A view item carries the mark of the view on screen.
                 QVERIFY2(action->isCheckable() != action->isSeparator(), where);
             }
@@ -1075,9 +1081,10 @@ void WindowsTest::typedTextIsKept() {
     QFETCH(QStringList, entries);
     Document& doc = document();
     QVERIFY(doc.show(kCharacterView));
-    QWidget* owner = window == QLatin1String("frmEditor")
-                         ? static_cast<QWidget*>(&doc.editor)
-                         : static_cast<QWidget*>(doc.editor.spellsAndEquipment());
+    QWidget* owner =
+        window == QLatin1String("frmEditor")
+            ? static_cast<QWidget*>(&doc.editor)
+            : static_cast<QWidget*>(uitest::EditorAccess::spellsAndEquipment(doc.editor));
     QVERIFY(Activate(owner));
     auto* box = ControlIn<ui::ComboBox>(owner, qPrintable(name));
     QVERIFY(box);
@@ -1100,7 +1107,7 @@ void WindowsTest::characterTabOrder() {
     Document& doc = document();
     QVERIFY(doc.show(kCharacterView));
     QVERIFY(Activate(&doc.editor));
-    doc.editor.control(QStringLiteral("cmdSpellsandEquipment"))->setFocus();
+    uitest::EditorAccess::control(doc.editor, QStringLiteral("cmdSpellsandEquipment"))->setFocus();
     CheckTabRounds(kCharacterTabOrder);
     if (QTest::currentTestFailed()) {
         return;
@@ -1112,7 +1119,7 @@ void WindowsTest::inventoryTabOrder() {
     Document& doc = document();
     QVERIFY(doc.show(kInventoryView));
     QVERIFY(Activate(&doc.editor));
-    doc.editor.control(kInventoryTabOrder.first())->setFocus();
+    uitest::EditorAccess::control(doc.editor, kInventoryTabOrder.first())->setFocus();
     // The character panel lies behind the inventory: none of its controls may take the focus.
     CheckTabRounds(kInventoryTabOrder);
     if (QTest::currentTestFailed()) {
@@ -1126,9 +1133,11 @@ void WindowsTest::equipmentTabOrder() {
     Document doc;
     QVERIFY(doc.open());
     QVERIFY(doc.show(kCharacterView));
-    QWidget* equipment = doc.editor.spellsAndEquipment();
+    QWidget* equipment = uitest::EditorAccess::spellsAndEquipment(doc.editor);
     QVERIFY(equipment->isHidden());
-    QTest::mouseClick(doc.editor.control(QStringLiteral("cmdSpellsandEquipment")), Qt::LeftButton);
+    QTest::mouseClick(
+        uitest::EditorAccess::control(doc.editor, QStringLiteral("cmdSpellsandEquipment")),
+        Qt::LeftButton);
     QVERIFY(WaitActive(equipment));
     CheckTabRounds(kEquipmentTabOrder);
 }
@@ -1136,7 +1145,7 @@ void WindowsTest::equipmentTabOrder() {
 void WindowsTest::saveQuestionTabOrder() {
     Document& doc = document();
     QVERIFY(Activate(&doc.editor));
-    QWidget* sure = doc.editor.savePrompt();
+    QWidget* sure = uitest::EditorAccess::savePrompt(doc.editor);
     QVERIFY(uitest::Choose(doc.editor, "mnuFile", "mnuFileExit"));
     QVERIFY(sure->isVisible());
     QVERIFY(WaitActive(sure));
@@ -1153,21 +1162,22 @@ void WindowsTest::saveQuestionTabOrder() {
 void WindowsTest::startUpState() {
     frmEditor& editor = *startup_;
     // No savestate: both panels hidden and no view marked.
-    QVERIFY(editor.control(QStringLiteral("fraCharacter"))->isHidden());
-    QVERIFY(editor.control(QStringLiteral("fraInventory"))->isHidden());
+    QVERIFY(uitest::EditorAccess::control(editor, QStringLiteral("fraCharacter"))->isHidden());
+    QVERIFY(uitest::EditorAccess::control(editor, QStringLiteral("fraInventory"))->isHidden());
     for (int index = 1; index <= frmEditor::kInventoryView; ++index) {
-        QVERIFY2(!editor.viewItem(index)->isChecked(), qPrintable(QString::number(index)));
+        QVERIFY2(!uitest::EditorAccess::viewItem(editor, index)->isChecked(),
+                 qPrintable(QString::number(index)));
     }
 
     // The spells and equipment window is built on first use, hidden, with its lists filled,
     // and is the same window from then on.
     frmEditor fresh(messages_, chooser_);
     QVERIFY(!fresh.findChild<frmSpellsandEquipment*>());
-    frmSpellsandEquipment* spells = fresh.spellsAndEquipment();
+    frmSpellsandEquipment* spells = uitest::EditorAccess::spellsAndEquipment(fresh);
     QVERIFY(spells);
     QCOMPARE(fresh.findChild<frmSpellsandEquipment*>(QStringLiteral("frmSpellsandEquipment")),
              spells);
-    QCOMPARE(fresh.spellsAndEquipment(), spells);
+    QCOMPARE(uitest::EditorAccess::spellsAndEquipment(fresh), spells);
     QVERIFY(spells->isWindow());
     QVERIFY(spells->isHidden());
     QCOMPARE(ControlIn<ui::ComboBox>(spells, "cmbWS4")->count(), 41);
@@ -1179,7 +1189,7 @@ void WindowsTest::startUpState() {
     }
 
     // The save prompt does not block the main window.
-    QWidget* sure = editor.savePrompt();
+    QWidget* sure = uitest::EditorAccess::savePrompt(editor);
     QVERIFY(sure->isWindow());
     QVERIFY(sure->isHidden());
     QVERIFY(!sure->isModal());
@@ -1187,10 +1197,11 @@ void WindowsTest::startUpState() {
     Document doc;
     QVERIFY(doc.open());
     QVERIFY(uitest::Choose(doc.editor, "mnuFile", "mnuFileExit"));
-    QVERIFY(doc.editor.savePrompt()->isVisible());
+    QVERIFY(uitest::EditorAccess::savePrompt(doc.editor)->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QTest::mouseClick(ControlIn(doc.editor.savePrompt(), "Command3"), Qt::LeftButton);
-    QVERIFY(doc.editor.savePrompt()->isHidden());
+    QTest::mouseClick(ControlIn(uitest::EditorAccess::savePrompt(doc.editor), "Command3"),
+                      Qt::LeftButton);
+    QVERIFY(uitest::EditorAccess::savePrompt(doc.editor)->isHidden());
 }
 
 void WindowsTest::aboutIsModalAndCreatedAnew() {

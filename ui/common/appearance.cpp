@@ -1,5 +1,6 @@
 #include "ui/common/appearance.h"
 
+#include "ui/common/accessible.h"
 #include "ui/common/buildconfig.h"
 #include "ui/common/controls.h"
 
@@ -305,11 +306,6 @@ QIcon WindowIcon() {
     // icon as bitmaps, and Qt hands it only the sizes an icon lists, which for an SVG icon
     // would be a default few.
     return QIcon(new IconSetEngine);
-}
-
-void FixWindowSize(QWidget* window, QSize clientSize) {
-    window->setFixedSize(clientSize);
-    window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 }
 
 void PlaceClientArea(QWidget* window, QPoint screenPoint, QWidget* clientArea) {

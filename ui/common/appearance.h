@@ -38,9 +38,6 @@ QStyle* EditorStyle();
 // The window icon in every bitmap size of the installed icon set.
 QIcon WindowIcon();
 
-// Fixed single-line border: the window keeps the size of its contents.
-void FixWindowSize(QWidget* window, QSize clientSize);
-
 // Puts the top-left corner of `clientArea` (the window itself, or the part of it below a menu
 // bar) at `screenPoint`; Qt's move() would put the window frame's corner there instead.
 void PlaceClientArea(QWidget* window, QPoint screenPoint, QWidget* clientArea = nullptr);

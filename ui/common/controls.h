@@ -2,20 +2,12 @@
 
 // The few control kinds whose Qt defaults differ from what the editor's fields must do.
 
-#include <QAccessible>
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
 #include <QScrollBar>
 
 namespace ui {
-
-// Gives the editor's controls and windows what assistive tools must read from them; each
-// control and window calls it before its first accessible interface can be asked for.
-void InstallAccessibleInterfaces();
-// Marks a window built on a plain QWidget, so that it is announced as a window (or with the
-// given role, such as a dialog), not a pane.
-void MarkAsWindow(QWidget* window, QAccessible::Role role = QAccessible::Window);
 
 // Alt with a letter is a menu's access key, never text: a field that `field` is given to drops
 // such keys instead of typing their letter.

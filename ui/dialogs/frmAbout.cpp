@@ -1,8 +1,7 @@
 #include "ui/dialogs/frmAbout.h"
 
-#include "ui/common/appearance.h"
+#include "ui/common/dialogwindow.h"
 #include "ui/common/formbuilder.h"
-#include "ui/common/twips.h"
 
 #include <QPushButton>
 
@@ -26,12 +25,8 @@ constexpr ControlRow kControls[] = {
 } // namespace
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("ORV Savestate Editor"));
+    ui::SetUpDialog(this, {"frmAbout", "ORV Savestate Editor", 3960, 2736, 2412, 1872});
     setModal(true);
-    ui::ApplyWindowAppearance(this);
-    ui::FixWindowSize(this, ui::TwipsSize(3960, 2736));
-    ui::PlaceClientArea(this, ui::TwipsPoint(2412, 1872));
 
     ui::Form form(this);
     form.build(kControls);

@@ -4,14 +4,15 @@
 #include "codec/tables.h"
 #include "ui/common/appearance.h"
 #include "ui/common/controls.h"
+#include "ui/common/dialogwindow.h"
 #include "ui/common/tableentries.h"
 #include "ui/common/taborder.h"
-#include "ui/common/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <array>
+#include <utility>
 
 using codec::CharacterText;
 using ui::ControlRow;
@@ -57,11 +58,7 @@ QString SpellName(std::size_t level, std::size_t slot) {
 
 frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
     : QWidget(parent, Qt::Window), form_(this) {
-    setObjectName(QStringLiteral("frmSpellsandEquipment"));
-    setWindowTitle(QStringLiteral("Spells and Equipment"));
-    ui::ApplyWindowAppearance(this);
-    ui::FixWindowSize(this, ui::TwipsSize(8208, 4488));
-    ui::PlaceClientArea(this, ui::TwipsPoint(516, 1128));
+    ui::SetUpDialog(this, {"frmSpellsandEquipment", "Spells and Equipment", 8208, 4488, 516, 1128});
 
     form_.build(kFrames);
 
@@ -118,7 +115,7 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                 ->fill(ui::TableEntries(codec::SpellTable(static_cast<int>(level))));
         }
     }
-    ui::MakeWhite(form_.get(QStringLiteral("cmbWS1")));
+    ui::MakeWhite(dropDown(CharacterText::WS1));
 
     ui::SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2",   "cmbAS3",
                             "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22",   "cmbS23",
@@ -140,13 +137,8 @@ QCheckBox* frmSpellsandEquipment::equippedBox(std::size_t mark) const {
 }
 
 void frmSpellsandEquipment::present() {
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        form_.get(QStringLiteral("cmbWS1"))->setFocus();
-    }
-    show();
-    raise();
-    activateWindow();
+    // The first weapon slot has the focus the first time; later the field that had it last.
+    ui::Present(this, std::exchange(shownBefore_, true) ? nullptr : dropDown(CharacterText::WS1));
 }
 
 void frmSpellsandEquipment::releaseFields() {
@@ -161,6 +153,6 @@ void frmSpellsandEquipment::resumeFields() {
     if (focusWidget() != this) {
         return;
     }
-    QWidget* field = releasedFocus_ ? releasedFocus_.data() : form_.get(QStringLiteral("cmbWS1"));
+    QWidget* field = releasedFocus_ ? releasedFocus_.data() : dropDown(CharacterText::WS1);
     field->setFocus(Qt::OtherFocusReason);
 }

@@ -1,9 +1,8 @@
 #include "ui/dialogs/frmSure.h"
 
-#include "ui/common/appearance.h"
-#include "ui/common/controls.h"
+#include "ui/common/accessible.h"
+#include "ui/common/dialogwindow.h"
 #include "ui/common/taborder.h"
-#include "ui/common/twips.h"
 
 #include <QPushButton>
 
@@ -25,11 +24,7 @@ constexpr ControlRow kControls[] = {
 } // namespace
 
 frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
-    setObjectName(QStringLiteral("frmSure"));
-    setWindowTitle(QStringLiteral("Are you sure?"));
-    ui::ApplyWindowAppearance(this);
-    ui::FixWindowSize(this, ui::TwipsSize(4176, 2076));
-    ui::PlaceClientArea(this, ui::TwipsPoint(2052, 2892));
+    ui::SetUpDialog(this, {"frmSure", "Are you sure?", 4176, 2076, 2052, 2892});
 
     form_.build(kControls);
     ui::SetTabOrder(form_, {"Command1", "Command2", "Command3"});
@@ -47,11 +42,6 @@ frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
 }
 
 void frmSure::present() {
-    const bool wasVisible = isVisible();
-    show();
-    raise();
-    activateWindow();
-    if (!wasVisible) {
-        form_.get(QStringLiteral("Command1"))->setFocus();
-    }
+    // Each time it comes up the prompt starts at "Yes".
+    ui::Present(this, isVisible() ? nullptr : form_.get(QStringLiteral("Command1")));
 }

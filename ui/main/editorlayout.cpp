@@ -3,12 +3,15 @@
 #include "ui/common/appearance.h"
 #include "ui/common/controls.h"
 #include "ui/common/formbuilder.h"
+#include "ui/common/tableentries.h"
 #include "ui/common/taborder.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
 #include <initializer_list>
-#include <optional>
 #include <span>
 #include <variant>
 
@@ -20,14 +23,17 @@ using ui::Kind;
 
 namespace {
 
+// The two panels fill the client area; the inventory is created after the character panel so
+// that it lies in front of it.
 // clang-format off
-constexpr ControlRow kFrames[] = {
-    {Kind::Frame, "fraCharacter", nullptr, nullptr, 0, 0, 8412, 5412},
+constexpr ControlRow kCharacterPanel{Kind::Frame, "fraCharacter", nullptr, nullptr, 0, 0, 8412, 5412};
+constexpr ControlRow kCharacterFrames[] = {
     {Kind::Frame, "fraInfo", "fraCharacter", "Personal Info", 240, 360, 3492, 4212},
     {Kind::Frame, "Frame2", "fraCharacter", "Current Status", 4440, 360, 3612, 4212},
-    {Kind::Button, "cmdSpellsandEquipment", "fraCharacter", "Spells and Equipment", 2280, 4800, 3732, 372},
-    // Created after the character panel so that it lies in front of it.
-    {Kind::Frame, "fraInventory", nullptr, "Inventory", 0, 0, 8292, 5412},
+};
+constexpr ControlRow kSpellsButton{Kind::Button, "cmdSpellsandEquipment", "fraCharacter", "Spells and Equipment", 2280, 4800, 3732, 372};
+constexpr ControlRow kInventoryPanel{Kind::Frame, "fraInventory", nullptr, "Inventory", 0, 0, 8292, 5412};
+constexpr ControlRow kInventoryFrames[] = {
     {Kind::Frame, "Frame1", "fraInventory", "Money", 360, 360, 3372, 852},
     {Kind::Frame, "Frame4", "fraInventory", "Orbs", 360, 1320, 3372, 1092},
     {Kind::Frame, "Frame5", "fraInventory", "Items", 360, 2640, 3372, 2532},
@@ -48,9 +54,14 @@ struct Bar {
 };
 constexpr Bar kNoBar{nullptr, 0, 0};
 
+// The entries a drop-down lists, entry k being the text of code k.
+struct Entries {
+    codec::Table (*table)();
+};
+
 // One field: the text of the codec it shows, its control and place (its row gives the top), the
-// name assistive tools call it by (nullptr: its row's caption without the colon), its limit
-// (none for the name and the drop-downs) and its scroll bar.
+// name assistive tools call it by (nullptr: its row's caption without the colon), what it holds
+// (a number field its limit, a drop-down its entries, the name neither) and its scroll bar.
 struct Field {
     std::variant<CharacterText, InventoryText> shows;
     Kind kind;
@@ -58,7 +69,7 @@ struct Field {
     int left;
     int width;
     const char* accessibleName;
-    std::optional<FieldLimit> limit;
+    std::variant<std::monostate, FieldLimit, Entries> holds;
     Bar bar;
     int height = kFieldHeight;
 };
@@ -96,8 +107,8 @@ constexpr FieldLimit kMaximumMagic{
 
 // clang-format off
 constexpr FieldRow kPersonalInfo[] = {
-    {360, "Label1", "Name :", 732, {CharacterText::Name, Kind::TextBox, "txtName", 1920, 1212, nullptr, std::nullopt, kNoBar}},
-    {720, "Label2", "Class :", 612, {CharacterText::Class, Kind::ComboBox, "cmbClass", 1920, 1212, nullptr, std::nullopt, kNoBar}},
+    {360, "Label1", "Name :", 732, {CharacterText::Name, Kind::TextBox, "txtName", 1920, 1212, nullptr, {}, kNoBar}},
+    {720, "Label2", "Class :", 612, {CharacterText::Class, Kind::ComboBox, "cmbClass", 1920, 1212, nullptr, Entries{codec::ClassTable}, kNoBar}},
     {1080, "Label3", "Level :", 612, {CharacterText::Level, Kind::TextBox, "txtLevel", 2160, 732, nullptr, FieldLimit{50, QT_TRANSLATE_NOOP("FieldChecks", "The highest possible level is 50"), 1, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible level is 1")}, {"vsbLevel", 2880, 1}}},
     {1560, "Label4", "Experience :", 1092, {CharacterText::Experience, Kind::TextBox, "txtExperience", 2160, 972, nullptr, FieldLimit{999935, QT_TRANSLATE_NOOP("FieldChecks", "The maximum experience is 999935"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible experience is 0")}, kNoBar}},
     {1920, "Label5", "Experience Needed :", 1812, {CharacterText::ExperienceNeeded, Kind::TextBox, "txtExperienceNeeded", 2160, 972, nullptr, FieldLimit{65535, QT_TRANSLATE_NOOP("FieldChecks", "The most experience needed is 65535"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The least experience needed is 0")}, kNoBar}},
@@ -109,7 +120,7 @@ constexpr FieldRow kPersonalInfo[] = {
 };
 
 constexpr FieldRow kCondition[] = {
-    {360, "Label11", "Condition :", 972, {CharacterText::Condition, Kind::ComboBox, "cmbCondition", 1560, 1572, nullptr, std::nullopt, kNoBar}},
+    {360, "Label11", "Condition :", 972, {CharacterText::Condition, Kind::ComboBox, "cmbCondition", 1560, 1572, nullptr, Entries{codec::ConditionTable}, kNoBar}},
 };
 
 #define ORV_MAGIC_ROW(n, top, label, caption, slash)                                                 \
@@ -192,27 +203,32 @@ constexpr bool ItemsInByteOrder() {
 }
 static_assert(ItemsInByteOrder());
 
-// Every text the main window shows has exactly one field.
-template <typename Text>
-constexpr int FieldsShowing(Text text) {
-    int count = 0;
-    auto countIn = [&](const Field& field) {
-        if (const Text* shown = std::get_if<Text>(&field.shows); shown && *shown == text) {
-            ++count;
-        }
-    };
+// Calls `visit` on every field of the tables.
+template <typename Visit>
+constexpr void ForEachField(Visit visit) {
     for (std::span<const FieldRow> rows :
          {std::span<const FieldRow>(kPersonalInfo), std::span<const FieldRow>(kCondition),
           std::span<const FieldRow>(kItems)}) {
         for (const FieldRow& row : rows) {
-            countIn(row.field);
+            visit(row.field);
         }
     }
     for (const StatusRow& row : kCurrentStatus) {
-        countIn(row.current);
-        countIn(row.maximum);
+        visit(row.current);
+        visit(row.maximum);
     }
-    countIn(kMoney);
+    visit(kMoney);
+}
+
+// Every text the main window shows has exactly one field.
+template <typename Text>
+constexpr int FieldsShowing(Text text) {
+    int count = 0;
+    ForEachField([&](const Field& field) {
+        if (const Text* shown = std::get_if<Text>(&field.shows); shown && *shown == text) {
+            ++count;
+        }
+    });
     return count;
 }
 constexpr bool EveryTextHasOneField() {
@@ -230,6 +246,19 @@ constexpr bool EveryTextHasOneField() {
 }
 static_assert(EveryTextHasOneField());
 
+// Entries are listed by the drop-downs and by nothing else; a scroll bar stands only beside a
+// number under a limit, which gives the bar its range.
+constexpr bool EveryFieldHoldsWhatItShows() {
+    bool fits = true;
+    ForEachField([&](const Field& field) {
+        fits = fits &&
+               (field.kind == Kind::ComboBox) == std::holds_alternative<Entries>(field.holds) &&
+               (!field.bar.name || std::holds_alternative<FieldLimit>(field.holds));
+    });
+    return fits;
+}
+static_assert(EveryFieldHoldsWhatItShows());
+
 // The row label without its colon: "Strength :" names the strength field "Strength".
 QString NameOf(const char* caption) {
     return QString::fromLatin1(caption).remove(QStringLiteral(" :"));
@@ -238,6 +267,15 @@ QString NameOf(const char* caption) {
 class Builder {
 public:
     explicit Builder(ui::Form& form) : form_(form) {}
+
+    // The panels, their frames and the spells and equipment button, in the order they stack.
+    void addPanels() {
+        controls_.characterPanel = static_cast<QGroupBox*>(form_.add(kCharacterPanel));
+        form_.build(kCharacterFrames);
+        controls_.spellsAndEquipment = static_cast<QPushButton*>(form_.add(kSpellsButton));
+        controls_.inventoryPanel = static_cast<QGroupBox*>(form_.add(kInventoryPanel));
+        form_.build(kInventoryFrames);
+    }
 
     void addRows(const char* frame, int labelLeft, std::span<const FieldRow> rows) {
         for (const FieldRow& row : rows) {
@@ -292,14 +330,17 @@ private:
             controls_.inventory.at(static_cast<std::size_t>(std::get<InventoryText>(field.shows))) =
                 qobject_cast<QLineEdit*>(control);
         }
-        if (field.limit) {
-            controls_.numbers.push_back({qobject_cast<QLineEdit*>(control), &*field.limit,
-                                         addBar(frame, top, field, name), field.shows});
+        if (const auto* limit = std::get_if<FieldLimit>(&field.holds)) {
+            controls_.numbers.push_back({qobject_cast<QLineEdit*>(control), limit,
+                                         addBar(frame, top, field, *limit, name), field.shows});
+        } else if (const auto* entries = std::get_if<Entries>(&field.holds)) {
+            qobject_cast<ui::ComboBox*>(control)->fill(ui::TableEntries(entries->table()));
         }
         return control;
     }
 
-    ui::SpinBar* addBar(const char* frame, int top, const Field& field, const QString& name) {
+    ui::SpinBar* addBar(const char* frame, int top, const Field& field, const FieldLimit& limit,
+                        const QString& name) {
         if (!field.bar.name) {
             return nullptr;
         }
@@ -307,7 +348,7 @@ private:
             static_cast<ui::SpinBar*>(form_.add({Kind::SpinBar, field.bar.name, frame, nullptr,
                                                  field.bar.left, top, kBarWidth, kFieldHeight}));
         bar->setAccessibleName(name);
-        bar->setNumberRange(field.limit->lower, field.limit->upper);
+        bar->setNumberRange(limit.lower, limit.upper);
         bar->setNumber(field.bar.start);
         return bar;
     }
@@ -318,9 +359,18 @@ private:
 
 } // namespace
 
+const CheckedNumber& EditorControls::number(codec::CharacterText text) const {
+    const auto found =
+        std::ranges::find(numbers, CheckedNumber::Shows(text), &CheckedNumber::shows);
+    if (found == numbers.end()) {
+        qFatal("EditorControls: no number field shows text %zu", static_cast<std::size_t>(text));
+    }
+    return *found;
+}
+
 EditorControls BuildEditorControls(ui::Form& form) {
-    form.build(kFrames);
     Builder builder(form);
+    builder.addPanels();
     builder.addField("Frame1", 240, kMoney);
     builder.addRows("fraInfo", kLabelLeft, kPersonalInfo);
     builder.addRows("Frame2", kLabelLeft, kCondition);
@@ -328,10 +378,11 @@ EditorControls BuildEditorControls(ui::Form& form) {
     builder.addRows("Frame5", 240, kItems);
     builder.addItemLabels();
 
-    ui::MakeWhite(form.get(QStringLiteral("txtMoney")), 12);
-    form.get(QStringLiteral("fraCharacter"))->hide();
-    form.get(QStringLiteral("fraInventory"))->hide();
-    return builder.take();
+    EditorControls controls = builder.take();
+    ui::MakeWhite(controls.inventory.at(static_cast<std::size_t>(InventoryText::Money)), 12);
+    controls.characterPanel->hide();
+    controls.inventoryPanel->hide();
+    return controls;
 }
 
 QStringList CharacterTabOrder() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The controls of the main window's client area, built from the layout tables. Each field has
-// one row there that says everything about it: its control, place, limit and messages, scroll
-// bar, and which text of the codec it shows. The builder hands the controls back by that text,
-// so the checks and the panels never look a field up by its name.
+// one row there that says everything about it: its control, place, limit and messages or list
+// of entries, scroll bar, and which text of the codec it shows. The builder hands the controls
+// back by that text, and the two panels and their button as members, so nothing outside the
+// tables looks a control up by its name.
 
 #include "codec/fields.h"
 
@@ -12,7 +13,9 @@
 #include <variant>
 #include <vector>
 
+class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace ui {
@@ -39,13 +42,18 @@ inline constexpr std::size_t kMainWindowCharacterTexts =
 // A number field under a limit, with its scroll bar (nullptr for a field that stands alone) and
 // the text of the codec it shows.
 struct CheckedNumber {
+    using Shows = std::variant<codec::CharacterText, codec::InventoryText>;
+
     QLineEdit* field;
     const FieldLimit* limit;
     ui::SpinBar* bar;
-    std::variant<codec::CharacterText, codec::InventoryText> shows;
+    Shows shows;
 };
 
 struct EditorControls {
+    QGroupBox* characterPanel = nullptr; // fraCharacter
+    QGroupBox* inventoryPanel = nullptr; // fraInventory, in front of the character panel
+    QPushButton* spellsAndEquipment = nullptr;
     std::array<QWidget*, kMainWindowCharacterTexts> character{};
     std::array<QLineEdit*, codec::kInventoryTextCount> inventory{};
     std::array<ui::ItemLabel*, codec::kInventoryItemCount> items{};
@@ -54,6 +62,8 @@ struct EditorControls {
     QWidget* control(codec::CharacterText text) const {
         return character.at(static_cast<std::size_t>(text));
     }
+    // The number field that shows `text`, with its scroll bar.
+    const CheckedNumber& number(codec::CharacterText text) const;
 };
 
 // Creates both panels and everything in them, hidden, with the scroll bars at their start values.

@@ -7,7 +7,6 @@
 #include "ui/common/appearance.h"
 #include "ui/common/controls.h"
 #include "ui/common/filedialog.h"
-#include "ui/common/tableentries.h"
 #include "ui/common/twips.h"
 #include "ui/common/usermessages.h"
 #include "ui/dialogs/frmAbout.h"
@@ -72,18 +71,14 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     controls_ = BuildEditorControls(form_);
     SetEditorTabOrder(form_);
-    form_.get<ui::ComboBox>(QStringLiteral("cmbClass"))
-        ->fill(ui::TableEntries(codec::ClassTable()));
-    form_.get<ui::ComboBox>(QStringLiteral("cmbCondition"))
-        ->fill(ui::TableEntries(codec::ConditionTable()));
     ui::PlaceClientArea(this, ui::TwipsPoint(396, 1020), client);
     checks_ = new FieldChecks(controls_, messages_, this);
     inventory_ = new InventoryPanel(controls_, this);
 
     sure_ = new frmSure(this);
 
-    connect(form_.get<QPushButton>(QStringLiteral("cmdSpellsandEquipment")), &QPushButton::clicked,
-            this, [this] { spellsAndEquipment()->present(); });
+    connect(controls_.spellsAndEquipment, &QPushButton::clicked, this,
+            [this] { spellsAndEquipment()->present(); });
     connect(sure_, &frmSure::saveAndEnd, this, &frmEditor::frmSure_Yes);
     connect(sure_, &frmSure::end, this, &frmEditor::endProgram);
 }
@@ -142,7 +137,7 @@ void frmEditor::createMenus() {
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFileBlank"));
     connect(addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
             &frmEditor::mnuFileExit_Click);
-    connect(mnuFile, &QMenu::aboutToShow, this, &frmEditor::mnuFile_Click);
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmEditor::updateFileMenu);
 
     mnuView = bar->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
@@ -159,7 +154,7 @@ void frmEditor::createMenus() {
             connect(item, &QAction::triggered, this, [this, index] { mnuViewCHR_Click(index); });
         }
     }
-    connect(mnuView, &QMenu::aboutToShow, this, &frmEditor::mnuView_Click);
+    connect(mnuView, &QMenu::aboutToShow, this, &frmEditor::updateViewMenu);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -175,12 +170,12 @@ void frmEditor::createMenus() {
 
 // --- Menus ---------------------------------------------------------------------------------
 
-void frmEditor::mnuFile_Click() {
+void frmEditor::updateFileMenu() {
     mnuFileSave->setEnabled(fileOpen());
     mnuFileClose->setEnabled(fileOpen());
 }
 
-void frmEditor::mnuView_Click() {
+void frmEditor::updateViewMenu() {
     for (int index : kViews) {
         viewItem(index)->setEnabled(fileOpen());
     }
@@ -231,8 +226,8 @@ void frmEditor::mnuFileSave_Click() {
 
 void frmEditor::mnuFileClose_Click() {
     CurrentFileName.clear();
-    form_.get(QStringLiteral("fraCharacter"))->hide();
-    form_.get(QStringLiteral("fraInventory"))->hide();
+    controls_.characterPanel->hide();
+    controls_.inventoryPanel->hide();
     markView(0);
     // The hidden fields keep the focus unless it is moved: typed keys would change them.
     keepFocusOnScreen();
@@ -259,8 +254,8 @@ void frmEditor::mnuViewCHR_Click(int index) {
     if (index == kInventoryView) {
         // The character panel lies behind the inventory; hidden, none of its fields takes the
         // keyboard focus.
-        form_.get(QStringLiteral("fraInventory"))->show();
-        form_.get(QStringLiteral("fraCharacter"))->hide();
+        controls_.inventoryPanel->show();
+        controls_.characterPanel->hide();
     } else {
         showCharacter(index);
     }
@@ -317,10 +312,10 @@ void frmEditor::encodeShownView() {
     const int view = markedView();
     if (view == kInventoryView) {
         EncodeInventory();
-        checks_->showStoredNumbers(form_.get(QStringLiteral("fraInventory")));
+        checks_->showStoredNumbers(controls_.inventoryPanel);
     } else if (view != 0) {
         EncodeCharacter(view);
-        checks_->showStoredNumbers(form_.get(QStringLiteral("fraCharacter")));
+        checks_->showStoredNumbers(controls_.characterPanel);
     }
 }
 
@@ -341,18 +336,17 @@ void frmEditor::DecodeCharacter(int character) {
 void frmEditor::showCharacter(int character) {
     DecodeCharacter(character);
     equipment_->resumeFields();
-    auto* level = form_.get<QLineEdit>(QStringLiteral("txtLevel"));
-    form_.get<ui::SpinBar>(QStringLiteral("vsbLevel"))
-        ->setNumber(static_cast<int>(codec::TextToNumber(level->text().toStdString())));
-    form_.get(QStringLiteral("fraInventory"))->hide();
-    auto* panel = form_.get<QGroupBox>(QStringLiteral("fraCharacter"));
+    const CheckedNumber& level = controls_.number(codec::CharacterText::Level);
+    level.bar->setNumber(static_cast<int>(codec::TextToNumber(level.field->text().toStdString())));
+    controls_.inventoryPanel->hide();
+    QGroupBox* panel = controls_.characterPanel;
     panel->setTitle(QStringLiteral("Character %1").arg(character));
     panel->show();
 }
 
 void frmEditor::keepFocusOnScreen() {
-    QWidget* inventory = form_.get(QStringLiteral("fraInventory"));
-    QWidget* character = form_.get(QStringLiteral("fraCharacter"));
+    QWidget* inventory = controls_.inventoryPanel;
+    QWidget* character = controls_.characterPanel;
     // The inventory lies in front of the character panel.
     QWidget* shown = inventory->isVisibleTo(this)   ? inventory
                      : character->isVisibleTo(this) ? character

@@ -27,6 +27,10 @@ class FileChooser;
 class UserMessages;
 } // namespace ui
 
+namespace uitest {
+struct EditorAccess;
+}
+
 class frmEditor : public QMainWindow {
     Q_OBJECT
 public:
@@ -41,18 +45,6 @@ public:
                        QWidget* parent = nullptr);
     ~frmEditor() override;
 
-    const QString& currentFileName() const { return CurrentFileName; }
-    QWidget* control(const QString& name) const { return form_.widget(name); }
-    // An item of the View menu's indexed group, 1 to kInventoryView (the separator included).
-    QAction* viewItem(int index) const { return mnuViewCHR.at(static_cast<std::size_t>(index)); }
-    // Created, hidden and with its lists filled, on first use: the first character shown or the
-    // first press of its button. From then on it lives as long as this window.
-    frmSpellsandEquipment* spellsAndEquipment();
-    frmSure* savePrompt() const { return sure_; }
-    // How Save writes, syncs and closes the file; the default is the real steps. Tests make
-    // single steps fail.
-    void setSaveSeam(codec::SaveSeam seam) { saveSeam_ = std::move(seam); }
-
 signals:
     // Every window is closed and nothing more is asked: the application's event loop is to stop
     // now. (QApplication::quit() would first ask each window to close, and this one asks back.)
@@ -62,13 +54,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The tests' way in (tests/ui/support): the controls by name, the other windows, the file
+    // name, the menu items, and how Save reaches the file.
+    friend struct uitest::EditorAccess;
+
+    // An item of the View menu's indexed group, 1 to kInventoryView (the separator included).
+    QAction* viewItem(int index) const { return mnuViewCHR.at(static_cast<std::size_t>(index)); }
+    // Created, hidden and with its lists filled, on first use: the first character shown or the
+    // first press of its button. From then on it lives as long as this window.
+    frmSpellsandEquipment* spellsAndEquipment();
+
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption);
     void shareMenuKeys(QWidget* window);
 
+    // A menu's items enabled as the document allows, each time the menu opens.
+    void updateFileMenu();
+    void updateViewMenu();
     // Menu handlers.
-    void mnuFile_Click();
-    void mnuView_Click();
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
     void mnuFileClose_Click();
@@ -114,7 +117,7 @@ private:
 
     codec::Savestate document_;
     codec::OpenedFile opened_; // which file CurrentFileName named when read, and what it held
-    codec::SaveSeam saveSeam_;
+    codec::SaveSeam saveSeam_; // how Save writes, syncs and closes the file: the real steps
     QString CurrentFileName;
     QString lastFolder_; // of the savestate opened last; kept for this run only
     int OpenCancelled = 0;

@@ -17,6 +17,30 @@
 
 namespace uitest {
 
+const QString& EditorAccess::currentFileName(const frmEditor& editor) {
+    return editor.CurrentFileName;
+}
+
+QWidget* EditorAccess::control(const frmEditor& editor, const QString& name) {
+    return editor.form_.widget(name);
+}
+
+QAction* EditorAccess::viewItem(const frmEditor& editor, int index) {
+    return editor.viewItem(index);
+}
+
+frmSpellsandEquipment* EditorAccess::spellsAndEquipment(frmEditor& editor) {
+    return editor.spellsAndEquipment();
+}
+
+frmSure* EditorAccess::savePrompt(const frmEditor& editor) {
+    return editor.sure_;
+}
+
+void EditorAccess::setSaveSeam(frmEditor& editor, codec::SaveSeam seam) {
+    editor.saveSeam_ = std::move(seam);
+}
+
 void RecordingMessages::show(QWidget*, const QString& text) {
     shown << text;
 }
@@ -148,15 +172,16 @@ bool Session::open(const QString& file) {
 }
 
 QLineEdit* Session::text(const char* name) const {
-    return qobject_cast<QLineEdit*>(editor.control(QString::fromLatin1(name)));
+    return qobject_cast<QLineEdit*>(EditorAccess::control(editor, QString::fromLatin1(name)));
 }
 
 ui::SpinBar* Session::bar(const char* name) const {
-    return qobject_cast<ui::SpinBar*>(editor.control(QString::fromLatin1(name)));
+    return qobject_cast<ui::SpinBar*>(EditorAccess::control(editor, QString::fromLatin1(name)));
 }
 
 ui::ComboBox* Session::equipment(const char* name) {
-    return editor.spellsAndEquipment()->findChild<ui::ComboBox*>(QString::fromLatin1(name));
+    return EditorAccess::spellsAndEquipment(editor)->findChild<ui::ComboBox*>(
+        QString::fromLatin1(name));
 }
 
 void Session::type(const char* name, const QString& keys) const {
@@ -171,7 +196,7 @@ void Session::type(const char* name, const QString& keys) const {
 
 int Session::markedView() const {
     for (int index : frmEditor::kViews) {
-        if (editor.viewItem(index)->isChecked()) {
+        if (EditorAccess::viewItem(editor, index)->isChecked()) {
             return index;
         }
     }

@@ -27,7 +27,23 @@ class ComboBox;
 class SpinBar;
 } // namespace ui
 
+class frmSpellsandEquipment;
+class frmSure;
+
 namespace uitest {
+
+// What only tests reach in the editor's window, as its friend: none of it is the window's API.
+struct EditorAccess {
+    static const QString& currentFileName(const frmEditor& editor);
+    // A control of the main window by its objectName; nullptr for a name it has not built.
+    static QWidget* control(const frmEditor& editor, const QString& name);
+    static QAction* viewItem(const frmEditor& editor, int index);
+    // Built on first use, as the editor builds it.
+    static frmSpellsandEquipment* spellsAndEquipment(frmEditor& editor);
+    static frmSure* savePrompt(const frmEditor& editor);
+    // In place of the real steps by which Save writes, syncs and closes the file.
+    static void setSaveSeam(frmEditor& editor, codec::SaveSeam seam);
+};
 
 class RecordingMessages : public ui::UserMessages {
 public:
@@ -95,14 +111,18 @@ struct Session {
 
     bool open(const QString& file);
     bool open() { return open(path); }
-    bool view(int index) { return Choose(editor, "mnuView", editor.viewItem(index)); }
+    bool view(int index) {
+        return Choose(editor, "mnuView", EditorAccess::viewItem(editor, index));
+    }
     bool save() { return Choose(editor, "mnuFile", "mnuFileSave"); }
     bool exit() { return Choose(editor, "mnuFile", "mnuFileExit"); }
 
     QLineEdit* text(const char* name) const;
     ui::SpinBar* bar(const char* name) const;
     ui::ComboBox* equipment(const char* name);
-    QWidget* panel(const char* name) const { return editor.control(QString::fromLatin1(name)); }
+    QWidget* panel(const char* name) const {
+        return EditorAccess::control(editor, QString::fromLatin1(name));
+    }
 
     // Replaces a field's text by typing, as a user does after selecting it all.
     void type(const char* name, const QString& keys) const;
