@@ -126,20 +126,23 @@ public:
             box->text.isEmpty()) {
             return QProxyStyle::subControlRect(control, option, part, widget);
         }
-        const QSize text = box->fontMetrics.size(Qt::TextShowMnemonic, box->text);
-        const QRect label(box->rect.left() + kCaptionIndent, box->rect.top(),
-                          std::min(text.width() + 2, box->rect.width() - 2 * kCaptionIndent),
-                          text.height());
+        // Only the label needs the caption's width; measuring it lays the text out, and a frame
+        // asks for its contents at every change of its caption.
+        const int captionHeight = box->fontMetrics.height();
+        const int captionBottom = box->rect.top() + captionHeight - 1;
         QRect frame = box->rect;
-        frame.setTop(label.center().y());
+        frame.setTop(box->rect.top() + (captionHeight - 1) / 2);
         switch (part) {
-        case SC_GroupBoxLabel:
-            return label;
+        case SC_GroupBoxLabel: {
+            const int width = box->fontMetrics.size(Qt::TextShowMnemonic, box->text).width();
+            return {box->rect.left() + kCaptionIndent, box->rect.top(),
+                    std::min(width + 2, box->rect.width() - 2 * kCaptionIndent), captionHeight};
+        }
         case SC_GroupBoxFrame:
             return frame;
         case SC_GroupBoxContents:
-            return {frame.left() + 2, label.bottom() + 1, frame.width() - 4,
-                    frame.bottom() - label.bottom() - 2};
+            return {frame.left() + 2, captionBottom + 1, frame.width() - 4,
+                    frame.bottom() - captionBottom - 2};
         default:
             return QProxyStyle::subControlRect(control, option, part, widget);
         }
