@@ -35,9 +35,11 @@ bool Unfinished(const QString& text) {
 FieldChecks::FieldChecks(const EditorControls& controls, ui::UserMessages& messages,
                          QWidget* messageParent)
     : QObject(messageParent), messages_(messages), messageParent_(messageParent),
-      numbers_(controls.numbers) {
-    for (const CheckedNumber& checked : numbers_) {
+      numbers_(controls.numbers), edited_(numbers_.size(), false) {
+    for (std::size_t index = 0; index < numbers_.size(); ++index) {
+        const CheckedNumber& checked = numbers_[index];
         QLineEdit* field = checked.field;
+        connect(field, &QLineEdit::textEdited, this, [this, index] { edited_[index] = true; });
         field->installEventFilter(this);
         const FieldLimit* limit = checked.limit;
         ui::SpinBar* bar = checked.bar;
@@ -105,7 +107,9 @@ int FieldChecks::barNumber(const ui::SpinBar* bar, double number) {
     return static_cast<int>(std::lround(clamped));
 }
 
-void FieldChecks::showStored(const CheckedNumber& number) {
+void FieldChecks::showStored(std::size_t index) {
+    edited_[index] = false;
+    const CheckedNumber& number = numbers_[index];
     const std::string text = number.field->text().toStdString();
     const std::string stored =
         std::visit([&text](auto shows) { return codec::StoredText(shows, text); }, number.shows);
@@ -115,10 +119,10 @@ void FieldChecks::showStored(const CheckedNumber& number) {
     }
 }
 
-void FieldChecks::showStoredNumbers(const QWidget* panel) const {
-    for (const CheckedNumber& number : numbers_) {
-        if (panel->isAncestorOf(number.field)) {
-            showStored(number);
+void FieldChecks::showStoredNumbers(const QWidget* panel) {
+    for (std::size_t index = 0; index < numbers_.size(); ++index) {
+        if (edited_[index] && panel->isAncestorOf(numbers_[index].field)) {
+            showStored(index);
         }
     }
 }
@@ -133,7 +137,7 @@ bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {
                 numbers_.begin(), numbers_.end(),
                 [watched](const CheckedNumber& checked) { return checked.field == watched; });
             if (number != numbers_.end()) {
-                showStored(*number);
+                showStored(static_cast<std::size_t>(number - numbers_.begin()));
             }
         }
     }

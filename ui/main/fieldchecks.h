@@ -25,14 +25,15 @@ public:
 
     // Each number field inside `panel` shows the number that storing it keeps, in place of a
     // text that holds more (the view on screen is being stored).
-    void showStoredNumbers(const QWidget* panel) const;
+    void showStoredNumbers(const QWidget* panel);
 
 protected:
     // A number field that the focus leaves shows the number it will be stored as.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static void showStored(const CheckedNumber& number);
+    // The number stored for numbers_[index], in place of a text that holds more.
+    void showStored(std::size_t index);
     void checkNumber(QLineEdit* field, const FieldLimit& limit, ui::SpinBar* bar);
     void checkName(QLineEdit* field);
     // The scroll bar's value as the field's text: only written when it differs, and with the
@@ -47,4 +48,7 @@ private:
     ui::UserMessages& messages_;
     QWidget* messageParent_;
     std::vector<CheckedNumber> numbers_;
+    // Which fields the user has edited since they last showed their stored number. Only an edit
+    // can leave more than a number: the program writes numbers alone.
+    std::vector<bool> edited_;
 };
