@@ -5,8 +5,7 @@
 
 #include <QPushButton>
 
-using ui::ControlRow;
-using ui::Kind;
+namespace ui {
 
 namespace {
 
@@ -25,12 +24,14 @@ constexpr ControlRow kControls[] = {
 } // namespace
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
-    ui::SetUpDialog(this, {"frmAbout", "ORV Savestate Editor", 3960, 2736, 2412, 1872});
+    SetUpDialog(this, {"frmAbout", "ORV Savestate Editor", 3960, 2736, 2412, 1872});
     setModal(true);
 
-    ui::Form form(this);
+    Form form(this);
     form.build(kControls);
     auto* ok = form.get<QPushButton>(QStringLiteral("OK"));
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+} // namespace ui

@@ -15,8 +15,8 @@
 #include <utility>
 
 using codec::CharacterText;
-using ui::ControlRow;
-using ui::Kind;
+
+namespace ui {
 
 namespace {
 
@@ -58,7 +58,7 @@ QString SpellName(std::size_t level, std::size_t slot) {
 
 frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
     : QWidget(parent, Qt::Window), form_(this) {
-    ui::SetUpDialog(this, {"frmSpellsandEquipment", "Spells and Equipment", 8208, 4488, 516, 1128});
+    SetUpDialog(this, {"frmSpellsandEquipment", "Spells and Equipment", 8208, 4488, 516, 1128});
 
     form_.build(kFrames);
 
@@ -76,9 +76,9 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                                                           SlotName("chk", group.prefix, slot),
                                                           group.frame, {}, 960, top, 132, 192));
             box->setAccessibleName(name + QStringLiteral(" equipped"));
-            auto* item = static_cast<ui::ComboBox*>(
-                form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot), group.frame, {},
-                          1200, top, 2052, 288));
+            auto* item = static_cast<ComboBox*>(form_.add(Kind::ComboBox,
+                                                          SlotName("cmb", group.prefix, slot),
+                                                          group.frame, {}, 1200, top, 2052, 288));
             item->setAccessibleName(name);
             equippedBoxes_[group.kind->markIndex(slot)] = box;
             dropDowns_[static_cast<std::size_t>(group.kind->slotText(slot)) - kFirstDropDown] =
@@ -92,8 +92,8 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
                       QStringLiteral("LV %1 :").arg(level), 120, top, 612, 288));
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
             const int left = 840 + 1080 * static_cast<int>(slot - 1);
-            auto* spell = static_cast<ui::ComboBox*>(form_.add(
-                Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288));
+            auto* spell = static_cast<ComboBox*>(form_.add(Kind::ComboBox, SpellName(level, slot),
+                                                           "Frame3", {}, left, top, 972, 288));
             spell->setAccessibleName(QStringLiteral("Level %1 spell %2").arg(level).arg(slot));
             if (slot == 1) {
                 caption->setBuddy(spell); // the level's caption stands before its first spell
@@ -106,29 +106,29 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
     // Lists are filled once, in the order of the drop-downs, and never again.
     for (const codec::EquipmentKind& kind : codec::kEquipmentKinds) {
         for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
-            dropDown(kind.slotText(slot))->fill(ui::TableEntries(kind.table()));
+            dropDown(kind.slotText(slot))->fill(TableEntries(kind.table()));
         }
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
             dropDown(codec::Spell(level, slot))
-                ->fill(ui::TableEntries(codec::SpellTable(static_cast<int>(level))));
+                ->fill(TableEntries(codec::SpellTable(static_cast<int>(level))));
         }
     }
-    ui::MakeWhite(dropDown(CharacterText::WS1));
+    MakeWhite(dropDown(CharacterText::WS1));
 
-    ui::SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2",   "cmbAS3",
-                            "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22",   "cmbS23",
-                            "cmbS31", "cmbS41", "cmbS51", "cmbS61", "cmbS71", "Command1", "cmbS81",
-                            "cmbS32", "cmbS42", "cmbS52", "cmbS62", "cmbS72", "cmbS82",   "cmbS33",
-                            "cmbS43", "cmbS53", "cmbS63", "cmbS73", "cmbS83", "chkWS1",   "chkWS2",
-                            "chkWS3", "chkWS4", "chkAS1", "chkAS2", "chkAS3", "chkAS4"});
+    SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2",   "cmbAS3",
+                        "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22",   "cmbS23",
+                        "cmbS31", "cmbS41", "cmbS51", "cmbS61", "cmbS71", "Command1", "cmbS81",
+                        "cmbS32", "cmbS42", "cmbS52", "cmbS62", "cmbS72", "cmbS82",   "cmbS33",
+                        "cmbS43", "cmbS53", "cmbS63", "cmbS73", "cmbS83", "chkWS1",   "chkWS2",
+                        "chkWS3", "chkWS4", "chkAS1", "chkAS2", "chkAS3", "chkAS4"});
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &QWidget::hide);
 }
 
-ui::ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) const {
+ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) const {
     return dropDowns_.at(static_cast<std::size_t>(field) - kFirstDropDown);
 }
 
@@ -138,7 +138,7 @@ QCheckBox* frmSpellsandEquipment::equippedBox(std::size_t mark) const {
 
 void frmSpellsandEquipment::present() {
     // The first weapon slot has the focus the first time; later the field that had it last.
-    ui::Present(this, std::exchange(shownBefore_, true) ? nullptr : dropDown(CharacterText::WS1));
+    Present(this, std::exchange(shownBefore_, true) ? nullptr : dropDown(CharacterText::WS1));
 }
 
 void frmSpellsandEquipment::releaseFields() {
@@ -156,3 +156,5 @@ void frmSpellsandEquipment::resumeFields() {
     QWidget* field = releasedFocus_ ? releasedFocus_.data() : dropDown(CharacterText::WS1);
     field->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace ui

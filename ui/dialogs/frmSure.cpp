@@ -6,8 +6,7 @@
 
 #include <QPushButton>
 
-using ui::ControlRow;
-using ui::Kind;
+namespace ui {
 
 namespace {
 
@@ -24,14 +23,14 @@ constexpr ControlRow kControls[] = {
 } // namespace
 
 frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
-    ui::SetUpDialog(this, {"frmSure", "Are you sure?", 4176, 2076, 2052, 2892});
+    SetUpDialog(this, {"frmSure", "Are you sure?", 4176, 2076, 2052, 2892});
 
     form_.build(kControls);
-    ui::SetTabOrder(form_, {"Command1", "Command2", "Command3"});
+    SetTabOrder(form_, {"Command1", "Command2", "Command3"});
     // Read out as a dialog, a screen reader speaks the labels that label no control with its
     // title, so that Yes and No answer the question. (A description as well would have the
     // question spoken twice.)
-    ui::MarkAsWindow(this, QAccessible::Dialog);
+    MarkAsWindow(this, QAccessible::Dialog);
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &frmSure::saveAndEnd);
@@ -43,5 +42,7 @@ frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
 
 void frmSure::present() {
     // Each time it comes up the prompt starts at "Yes".
-    ui::Present(this, isVisible() ? nullptr : form_.get(QStringLiteral("Command1")));
+    Present(this, isVisible() ? nullptr : form_.get(QStringLiteral("Command1")));
 }
+
+} // namespace ui

@@ -18,8 +18,8 @@
 using codec::CharacterText;
 using codec::InventoryItem;
 using codec::InventoryText;
-using ui::ControlRow;
-using ui::Kind;
+
+namespace ui {
 
 namespace {
 
@@ -99,24 +99,24 @@ constexpr FieldLimit StatLimit(const char* upperMessage, const char* lowerMessag
     return {99, upperMessage, 0, lowerMessage};
 }
 constexpr FieldLimit kCurrentMagic{
-    9, QT_TRANSLATE_NOOP("FieldChecks", "The highest possible current magic points is 9"), 0,
-    QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible current magic points is 0")};
+    9, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible current magic points is 9"), 0,
+    QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible current magic points is 0")};
 constexpr FieldLimit kMaximumMagic{
-    9, QT_TRANSLATE_NOOP("FieldChecks", "The highest possible maximum magic points is 9"), 0,
-    QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible maximum magic points is 0")};
+    9, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible maximum magic points is 9"), 0,
+    QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible maximum magic points is 0")};
 
 // clang-format off
 constexpr FieldRow kPersonalInfo[] = {
     {360, "Label1", "Name :", 732, {CharacterText::Name, Kind::TextBox, "txtName", 1920, 1212, nullptr, {}, kNoBar}},
     {720, "Label2", "Class :", 612, {CharacterText::Class, Kind::ComboBox, "cmbClass", 1920, 1212, nullptr, Entries{codec::ClassTable}, kNoBar}},
-    {1080, "Label3", "Level :", 612, {CharacterText::Level, Kind::TextBox, "txtLevel", 2160, 732, nullptr, FieldLimit{50, QT_TRANSLATE_NOOP("FieldChecks", "The highest possible level is 50"), 1, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible level is 1")}, {"vsbLevel", 2880, 1}}},
-    {1560, "Label4", "Experience :", 1092, {CharacterText::Experience, Kind::TextBox, "txtExperience", 2160, 972, nullptr, FieldLimit{999935, QT_TRANSLATE_NOOP("FieldChecks", "The maximum experience is 999935"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible experience is 0")}, kNoBar}},
-    {1920, "Label5", "Experience Needed :", 1812, {CharacterText::ExperienceNeeded, Kind::TextBox, "txtExperienceNeeded", 2160, 972, nullptr, FieldLimit{65535, QT_TRANSLATE_NOOP("FieldChecks", "The most experience needed is 65535"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The least experience needed is 0")}, kNoBar}},
-    {2400, "Label6", "Strength :", 972, {CharacterText::Strength, Kind::TextBox, "txtStrength", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of strength is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of strength is 0")), {"vsbStrength", 2880, 99}}},
-    {2760, "Label7", "Agility :", 732, {CharacterText::Agility, Kind::TextBox, "txtAgility", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of agility is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of agility is 0")), {"vsbAgility", 2880, 0}}},
-    {3120, "Label8", "Intelligence :", 1212, {CharacterText::Intelligence, Kind::TextBox, "txtIntelligence", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of intelligence is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of intelligence is 0")), {"vsbIntelligence", 2880, 0}}},
-    {3480, "Label9", "Vitality :", 852, {CharacterText::Vitality, Kind::TextBox, "txtVitality", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of vitality is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of vitality is 0")), {"vsbVitality", 2880, 0}}},
-    {3840, "Label10", "Luck :", 612, {CharacterText::Luck, Kind::TextBox, "txtLuck", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of luck is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of luck is 0")), {"vsbLuck", 2880, 0}}},
+    {1080, "Label3", "Level :", 612, {CharacterText::Level, Kind::TextBox, "txtLevel", 2160, 732, nullptr, FieldLimit{50, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible level is 50"), 1, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible level is 1")}, {"vsbLevel", 2880, 1}}},
+    {1560, "Label4", "Experience :", 1092, {CharacterText::Experience, Kind::TextBox, "txtExperience", 2160, 972, nullptr, FieldLimit{999935, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum experience is 999935"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible experience is 0")}, kNoBar}},
+    {1920, "Label5", "Experience Needed :", 1812, {CharacterText::ExperienceNeeded, Kind::TextBox, "txtExperienceNeeded", 2160, 972, nullptr, FieldLimit{65535, QT_TRANSLATE_NOOP("ui::FieldChecks", "The most experience needed is 65535"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The least experience needed is 0")}, kNoBar}},
+    {2400, "Label6", "Strength :", 972, {CharacterText::Strength, Kind::TextBox, "txtStrength", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of strength is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of strength is 0")), {"vsbStrength", 2880, 99}}},
+    {2760, "Label7", "Agility :", 732, {CharacterText::Agility, Kind::TextBox, "txtAgility", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of agility is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of agility is 0")), {"vsbAgility", 2880, 0}}},
+    {3120, "Label8", "Intelligence :", 1212, {CharacterText::Intelligence, Kind::TextBox, "txtIntelligence", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of intelligence is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of intelligence is 0")), {"vsbIntelligence", 2880, 0}}},
+    {3480, "Label9", "Vitality :", 852, {CharacterText::Vitality, Kind::TextBox, "txtVitality", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of vitality is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of vitality is 0")), {"vsbVitality", 2880, 0}}},
+    {3840, "Label10", "Luck :", 612, {CharacterText::Luck, Kind::TextBox, "txtLuck", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of luck is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of luck is 0")), {"vsbLuck", 2880, 0}}},
 };
 
 constexpr FieldRow kCondition[] = {
@@ -130,9 +130,9 @@ constexpr FieldRow kCondition[] = {
      {codec::MagicMaximum(n), Kind::TextBox, "txtM" #n "m", 2520, 612, "Level " #n " maximum magic points", kMaximumMagic, {"vsbM" #n "m", 3120, 0}}}
 constexpr StatusRow kCurrentStatus[] = {
     {720, "Label12", "Current HP :",
-     {CharacterText::HPc, Kind::TextBox, "txtHPc", 1200, 612, "Current HP", FieldLimit{999, QT_TRANSLATE_NOOP("FieldChecks", "The maximum current HP is 999"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible current HP is 0")}, {"vsbHpc", 1800, 0}},
+     {CharacterText::HPc, Kind::TextBox, "txtHPc", 1200, 612, "Current HP", FieldLimit{999, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum current HP is 999"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible current HP is 0")}, {"vsbHpc", 1800, 0}},
      "Label13",
-     {CharacterText::HPm, Kind::TextBox, "txtHPm", 2520, 612, "Maximum HP", FieldLimit{999, QT_TRANSLATE_NOOP("FieldChecks", "The highest possible maximum HP is 999"), 1, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible maximum HP is 1")}, {"vsbHPm", 3120, 1}}},
+     {CharacterText::HPm, Kind::TextBox, "txtHPm", 2520, 612, "Maximum HP", FieldLimit{999, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible maximum HP is 999"), 1, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible maximum HP is 1")}, {"vsbHPm", 3120, 1}}},
     ORV_MAGIC_ROW(1, 1200, "Label14", "Magic LV 1 :", "Label26"),
     ORV_MAGIC_ROW(2, 1560, "Label15", "Magic LV 2 :", "Label22"),
     ORV_MAGIC_ROW(3, 1920, "Label16", "Magic LV 3 :", "Label23"),
@@ -145,15 +145,15 @@ constexpr StatusRow kCurrentStatus[] = {
 #undef ORV_MAGIC_ROW
 
 // The money has no caption label of its own: its frame names it.
-constexpr Field kMoney{InventoryText::Money, Kind::TextBox, "txtMoney", 840, 1092, "Money", FieldLimit{999935, QT_TRANSLATE_NOOP("FieldChecks", "The maximum is 999935"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum is 0")}, kNoBar, 420};
+constexpr Field kMoney{InventoryText::Money, Kind::TextBox, "txtMoney", 840, 1092, "Money", FieldLimit{999935, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum is 999935"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum is 0")}, kNoBar, 420};
 
 constexpr FieldRow kItems[] = {
-    {360, "Label50", "TENT :", 732, {InventoryText::Tent, Kind::TextBox, "txtTent", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of tents is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of tents is 0")}, {"vsbTent", 2640, 99}}},
-    {720, "Label51", "CABIN :", 732, {InventoryText::Cabin, Kind::TextBox, "txtCabin", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of cabins is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of cabins is 0")}, {"vsbCabin", 2640, 0}}},
-    {1080, "Label46", "HOUSE :", 852, {InventoryText::House, Kind::TextBox, "txtHouse", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of houses is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of houses is 0")}, {"vsbHouse", 2640, 0}}},
-    {1440, "Label52", "HEAL Potion :", 1212, {InventoryText::Healptn, Kind::TextBox, "txtHealptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of heal potions is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of heal potions is 0")}, {"vsbHealptn", 2640, 0}}},
-    {1800, "Label53", "PURE Potion :", 1212, {InventoryText::Pureptn, Kind::TextBox, "txtPureptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of pure potions is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of pure potions is 0")}, {"vsbPureptn", 2640, 0}}},
-    {2160, "Label54", "SOFT Potion :", 1212, {InventoryText::Softptn, Kind::TextBox, "txtSoftptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of soft potions is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of soft potions is 0")}, {"vsbSoftptn", 2640, 0}}},
+    {360, "Label50", "TENT :", 732, {InventoryText::Tent, Kind::TextBox, "txtTent", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of tents is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of tents is 0")}, {"vsbTent", 2640, 99}}},
+    {720, "Label51", "CABIN :", 732, {InventoryText::Cabin, Kind::TextBox, "txtCabin", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of cabins is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of cabins is 0")}, {"vsbCabin", 2640, 0}}},
+    {1080, "Label46", "HOUSE :", 852, {InventoryText::House, Kind::TextBox, "txtHouse", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of houses is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of houses is 0")}, {"vsbHouse", 2640, 0}}},
+    {1440, "Label52", "HEAL Potion :", 1212, {InventoryText::Healptn, Kind::TextBox, "txtHealptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of heal potions is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of heal potions is 0")}, {"vsbHealptn", 2640, 0}}},
+    {1800, "Label53", "PURE Potion :", 1212, {InventoryText::Pureptn, Kind::TextBox, "txtPureptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of pure potions is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of pure potions is 0")}, {"vsbPureptn", 2640, 0}}},
+    {2160, "Label54", "SOFT Potion :", 1212, {InventoryText::Softptn, Kind::TextBox, "txtSoftptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of soft potions is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of soft potions is 0")}, {"vsbSoftptn", 2640, 0}}},
 };
 
 // The 21 item labels in the order of their bytes: the special items in two columns, rows every
@@ -266,7 +266,7 @@ QString NameOf(const char* caption) {
 
 class Builder {
 public:
-    explicit Builder(ui::Form& form) : form_(form) {}
+    explicit Builder(Form& form) : form_(form) {}
 
     // The panels, their frames and the spells and equipment button, in the order they stack.
     void addPanels() {
@@ -302,7 +302,7 @@ public:
 
     void addItemLabels() {
         for (const ItemRow& row : kItemLabels) {
-            controls_.items.at(static_cast<std::size_t>(row.item)) = qobject_cast<ui::ItemLabel*>(
+            controls_.items.at(static_cast<std::size_t>(row.item)) = qobject_cast<ItemLabel*>(
                 form_.add({Kind::ItemLabel, row.name, row.container, row.caption, row.left, row.top,
                            row.width, kLabelHeight}));
         }
@@ -334,26 +334,26 @@ private:
             controls_.numbers.push_back({qobject_cast<QLineEdit*>(control), limit,
                                          addBar(frame, top, field, *limit, name), field.shows});
         } else if (const auto* entries = std::get_if<Entries>(&field.holds)) {
-            qobject_cast<ui::ComboBox*>(control)->fill(ui::TableEntries(entries->table()));
+            qobject_cast<ComboBox*>(control)->fill(TableEntries(entries->table()));
         }
         return control;
     }
 
-    ui::SpinBar* addBar(const char* frame, int top, const Field& field, const FieldLimit& limit,
-                        const QString& name) {
+    SpinBar* addBar(const char* frame, int top, const Field& field, const FieldLimit& limit,
+                    const QString& name) {
         if (!field.bar.name) {
             return nullptr;
         }
         auto* bar =
-            static_cast<ui::SpinBar*>(form_.add({Kind::SpinBar, field.bar.name, frame, nullptr,
-                                                 field.bar.left, top, kBarWidth, kFieldHeight}));
+            static_cast<SpinBar*>(form_.add({Kind::SpinBar, field.bar.name, frame, nullptr,
+                                             field.bar.left, top, kBarWidth, kFieldHeight}));
         bar->setAccessibleName(name);
         bar->setNumberRange(limit.lower, limit.upper);
         bar->setNumber(field.bar.start);
         return bar;
     }
 
-    ui::Form& form_;
+    Form& form_;
     EditorControls controls_;
 };
 
@@ -368,7 +368,7 @@ const CheckedNumber& EditorControls::number(codec::CharacterText text) const {
     return *found;
 }
 
-EditorControls BuildEditorControls(ui::Form& form) {
+EditorControls BuildEditorControls(Form& form) {
     Builder builder(form);
     builder.addPanels();
     builder.addField("Frame1", 240, kMoney);
@@ -379,7 +379,7 @@ EditorControls BuildEditorControls(ui::Form& form) {
     builder.addItemLabels();
 
     EditorControls controls = builder.take();
-    ui::MakeWhite(controls.inventory.at(static_cast<std::size_t>(InventoryText::Money)), 12);
+    MakeWhite(controls.inventory.at(static_cast<std::size_t>(InventoryText::Money)), 12);
     controls.characterPanel->hide();
     controls.inventoryPanel->hide();
     return controls;
@@ -453,7 +453,9 @@ QStringList InventoryTabOrder() {
             "lblOxyale", "lblSlab",    "lblCanoe",   "lblRuby"};
 }
 
-void SetEditorTabOrder(const ui::Form& form) {
+void SetEditorTabOrder(const Form& form) {
     // One chain: the panel that is hidden drops out of it, so Tab stays within the one shown.
-    ui::SetTabOrder(form, CharacterTabOrder() + InventoryTabOrder());
+    SetTabOrder(form, CharacterTabOrder() + InventoryTabOrder());
 }
+
+} // namespace ui

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+namespace ui {
+
 namespace {
 
 const char* const kOpenTitle = "Choose a ORV savestate to edit.";
@@ -51,17 +53,17 @@ bool KeepsItsBytes(const QString& path) {
 
 } // namespace
 
-frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget* parent)
+frmEditor::frmEditor(UserMessages& messages, FileChooser& files, QWidget* parent)
     : QMainWindow(parent), messages_(messages), files_(files), form_(new QWidget(this)) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Orvane Savestate Editor"));
-    setWindowIcon(ui::WindowIcon());
-    ui::ApplyWindowAppearance(this);
+    setWindowIcon(WindowIcon());
+    ApplyWindowAppearance(this);
 
     // The client area is the central widget below the menu bar; the window keeps its size.
     QWidget* client = form_.clientArea();
     client->setObjectName(QStringLiteral("clientArea"));
-    client->setFixedSize(ui::TwipsSize(8316, 5412));
+    client->setFixedSize(TwipsSize(8316, 5412));
     setCentralWidget(client);
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -71,7 +73,7 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     controls_ = BuildEditorControls(form_);
     SetEditorTabOrder(form_);
-    ui::PlaceClientArea(this, ui::TwipsPoint(396, 1020), client);
+    PlaceClientArea(this, TwipsPoint(396, 1020), client);
     checks_ = new FieldChecks(controls_, messages_, this);
     inventory_ = new InventoryPanel(controls_, this);
 
@@ -184,7 +186,7 @@ void frmEditor::updateViewMenu() {
 void frmEditor::mnuFileOpen_Click() {
     // The dialog starts where the savestate opened last in this run lies, else at home.
     const QString chosen = files_.openFileName(
-        this, QString::fromLatin1(kOpenTitle), ui::QtFileFilter(QString::fromLatin1(kOpenFilter)),
+        this, QString::fromLatin1(kOpenTitle), QtFileFilter(QString::fromLatin1(kOpenFilter)),
         lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
     OpenCancelled = codec::CheckFileName(CodecPath(chosen));
     // A cancelled dialog leaves the open file open.
@@ -390,3 +392,5 @@ void frmEditor::endProgram() {
     close();
     emit programEnded();
 }
+
+} // namespace ui
