@@ -12,18 +12,20 @@ namespace {
 
 // clang-format off
 constexpr ControlRow kControls[] = {
-    {Kind::CenteredLabel, "Label1", nullptr, "If you quit now you will lose all of your work!", 240, 120, 3732, 252},
-    {Kind::CenteredLabel, "Label2", nullptr, "Do you want to save your changes?", 600, 720, 3132, 252},
-    {Kind::Button, "Command1", nullptr, "Yes", 120, 1560, 1092, 372},
-    {Kind::Button, "Command2", nullptr, "No", 1440, 1560, 1212, 372},
-    {Kind::Button, "Command3", nullptr, "Cancel", 2880, 1560, 1092, 372},
+    {Kind::CenteredLabel, "Label1", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "If you quit now you will lose all of your work!"), 240, 120, 3732, 252},
+    {Kind::CenteredLabel, "Label2", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "Do you want to save your changes?"), 600, 720, 3132, 252},
+    {Kind::Button, "Command1", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "Yes"), 120, 1560, 1092, 372},
+    {Kind::Button, "Command2", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "No"), 1440, 1560, 1212, 372},
+    {Kind::Button, "Command3", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "Cancel"), 2880, 1560, 1092, 372},
 };
 // clang-format on
 
 } // namespace
 
-frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
-    SetUpDialog(this, {"frmSure", "Are you sure?", 4176, 2076, 2052, 2892});
+frmSure::frmSure(QWidget* parent)
+    : QWidget(parent, Qt::Window), form_(this, staticMetaObject.className()) {
+    SetUpDialog(this, {"frmSure", QT_TRANSLATE_NOOP("ui::frmSure", "Are you sure?"), 4176, 2076,
+                       2052, 2892});
 
     form_.build(kControls);
     SetTabOrder(form_, {"Command1", "Command2", "Command3"});
