@@ -64,8 +64,9 @@ struct Entries {
 };
 
 // One field: the text of the codec it shows, its control and place (its row gives the top), the
-// name assistive tools call it by (nullptr: its row's caption without the colon), what it holds
-// (a number field its limit, a drop-down its entries, the name neither) and its scroll bar.
+// name assistive tools call it by (nullptr: its row's caption without the colon; a %1 in it
+// stands for `level`), what it holds (a number field its limit, a drop-down its entries, the name
+// neither) and its scroll bar.
 struct Field {
     std::variant<CharacterText, InventoryText> shows;
     Kind kind;
@@ -76,6 +77,7 @@ struct Field {
     std::variant<std::monostate, FieldLimit, Entries> holds;
     Bar bar;
     int height = kFieldHeight;
+    int level = 0;
 };
 
 // A row of a caption label and one field.
@@ -108,6 +110,10 @@ constexpr FieldLimit kCurrentMagic{
 constexpr FieldLimit kMaximumMagic{
     9, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible maximum magic points is 9"), 0,
     QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible maximum magic points is 0")};
+constexpr const char* kCurrentMagicName =
+    QT_TRANSLATE_NOOP("ui::frmEditor", "Level %1 current magic points");
+constexpr const char* kMaximumMagicName =
+    QT_TRANSLATE_NOOP("ui::frmEditor", "Level %1 maximum magic points");
 
 // clang-format off
 constexpr FieldRow kPersonalInfo[] = {
@@ -127,40 +133,24 @@ constexpr FieldRow kCondition[] = {
     {360, "Label11", QT_TRANSLATE_NOOP("ui::frmEditor", "Condition :"), 972, {CharacterText::Condition, Kind::ComboBox, "cmbCondition", 1560, 1572, nullptr, Entries{codec::ConditionTable}, kNoBar}},
 };
 
-#define ORV_MAGIC_ROW(n, top, label, caption, slash, currentName, maximumName)                     \
+#define ORV_MAGIC_ROW(n, top, label, caption, slash)                                                 \
     {top, label, caption,                                                                            \
-     {codec::MagicCurrent(n), Kind::TextBox, "txtM" #n "c", 1200, 612, currentName, kCurrentMagic, {"vsbM" #n "c", 1800, 0}}, \
+     {codec::MagicCurrent(n), Kind::TextBox, "txtM" #n "c", 1200, 612, kCurrentMagicName, kCurrentMagic, {"vsbM" #n "c", 1800, 0}, kFieldHeight, n}, \
      slash,                                                                                          \
-     {codec::MagicMaximum(n), Kind::TextBox, "txtM" #n "m", 2520, 612, maximumName, kMaximumMagic, {"vsbM" #n "m", 3120, 0}}}
+     {codec::MagicMaximum(n), Kind::TextBox, "txtM" #n "m", 2520, 612, kMaximumMagicName, kMaximumMagic, {"vsbM" #n "m", 3120, 0}, kFieldHeight, n}}
 constexpr StatusRow kCurrentStatus[] = {
     {720, "Label12", QT_TRANSLATE_NOOP("ui::frmEditor", "Current HP :"),
      {CharacterText::HPc, Kind::TextBox, "txtHPc", 1200, 612, QT_TRANSLATE_NOOP("ui::frmEditor", "Current HP"), FieldLimit{999, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum current HP is 999"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible current HP is 0")}, {"vsbHpc", 1800, 0}},
      "Label13",
      {CharacterText::HPm, Kind::TextBox, "txtHPm", 2520, 612, QT_TRANSLATE_NOOP("ui::frmEditor", "Maximum HP"), FieldLimit{999, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible maximum HP is 999"), 1, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible maximum HP is 1")}, {"vsbHPm", 3120, 1}}},
-    ORV_MAGIC_ROW(1, 1200, "Label14", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 1 :"), "Label26",
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 1 current magic points"),
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 1 maximum magic points")),
-    ORV_MAGIC_ROW(2, 1560, "Label15", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 2 :"), "Label22",
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 2 current magic points"),
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 2 maximum magic points")),
-    ORV_MAGIC_ROW(3, 1920, "Label16", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 3 :"), "Label23",
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 3 current magic points"),
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 3 maximum magic points")),
-    ORV_MAGIC_ROW(4, 2280, "Label17", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic Lv 4 :"), "Label24",
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 4 current magic points"),
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 4 maximum magic points")),
-    ORV_MAGIC_ROW(5, 2640, "Label18", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 5 :"), "Label25",
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 5 current magic points"),
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 5 maximum magic points")),
-    ORV_MAGIC_ROW(6, 3000, "Label19", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 6 :"), "Label27",
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 6 current magic points"),
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 6 maximum magic points")),
-    ORV_MAGIC_ROW(7, 3360, "Label20", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 7 :"), "Label29",
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 7 current magic points"),
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 7 maximum magic points")),
-    ORV_MAGIC_ROW(8, 3720, "Label21", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 8 :"), "Label28",
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 8 current magic points"),
-                  QT_TRANSLATE_NOOP("ui::frmEditor", "Level 8 maximum magic points")),
+    ORV_MAGIC_ROW(1, 1200, "Label14", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 1 :"), "Label26"),
+    ORV_MAGIC_ROW(2, 1560, "Label15", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 2 :"), "Label22"),
+    ORV_MAGIC_ROW(3, 1920, "Label16", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 3 :"), "Label23"),
+    ORV_MAGIC_ROW(4, 2280, "Label17", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic Lv 4 :"), "Label24"),
+    ORV_MAGIC_ROW(5, 2640, "Label18", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 5 :"), "Label25"),
+    ORV_MAGIC_ROW(6, 3000, "Label19", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 6 :"), "Label27"),
+    ORV_MAGIC_ROW(7, 3360, "Label20", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 7 :"), "Label29"),
+    ORV_MAGIC_ROW(8, 3720, "Label21", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 8 :"), "Label28"),
 };
 #undef ORV_MAGIC_ROW
 
@@ -344,10 +334,13 @@ private:
     QWidget* addField(const char* frame, int top, const Field& field, const QString& rowName) {
         QWidget* control = form_.add(
             {field.kind, field.name, frame, nullptr, field.left, top, field.width, field.height});
-        const QString name =
-            field.accessibleName
-                ? QCoreApplication::translate(form_.context(), field.accessibleName)
-                : rowName;
+        QString name = rowName;
+        if (field.accessibleName) {
+            name = QCoreApplication::translate(form_.context(), field.accessibleName);
+            if (field.level != 0) {
+                name = name.arg(field.level);
+            }
+        }
         control->setAccessibleName(name);
         if (const auto* text = std::get_if<CharacterText>(&field.shows)) {
             controls_.character.at(static_cast<std::size_t>(*text)) = control;
