@@ -9,8 +9,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ui::SetUpApplication();
 
-    frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
-    QObject::connect(&editor, &frmEditor::programEnded, &app, [] { QCoreApplication::exit(0); });
+    ui::frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
+    QObject::connect(&editor, &ui::frmEditor::programEnded, &app,
+                     [] { QCoreApplication::exit(0); });
     editor.show();
     return QApplication::exec();
 }

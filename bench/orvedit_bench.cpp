@@ -199,7 +199,7 @@ private:
     std::array<QCheckBox*, codec::kEquippedMarks> marks_{};
 };
 
-QString Shown(const frmEditor& editor, const char* control) {
+QString Shown(const ui::frmEditor& editor, const char* control) {
     return qobject_cast<QLineEdit*>(
                uitest::EditorAccess::control(editor, QString::fromLatin1(control)))
         ->text();
@@ -212,7 +212,7 @@ void ViewSwitch() {
 
     uitest::RecordingMessages messages;
     uitest::ScriptedChooser chooser;
-    frmEditor editor(messages, chooser);
+    ui::frmEditor editor(messages, chooser);
     editor.show();
     Require(QTest::qWaitForWindowExposed(&editor), "the editor window was never exposed");
     // Opened and first shown through the menus, as a user does; that also runs the View menu's
@@ -570,7 +570,7 @@ void OpenAndCancel() {
         uitest::WriteFile(dir, QStringLiteral("slot%1.sav").arg(i), image);
     }
     uitest::RecordingMessages messages;
-    frmEditor editor(messages, ui::FileDialog());
+    ui::frmEditor editor(messages, ui::FileDialog());
     editor.show();
     Require(QTest::qWaitForWindowExposed(&editor), "the editor window was never exposed");
 

@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
     chooser.answers << uitest::WriteFile(dir, QStringLiteral("party.sav"),
                                          uitest::Savestate().bytes);
 
-    frmEditor editor(messages, chooser);
+    ui::frmEditor editor(messages, chooser);
     editor.show();
     if (!QTest::qWaitForWindowExposed(&editor)) {
         return 1;
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     uitest::Choose(editor, "mnuView", uitest::EditorAccess::viewItem(editor, 2));
     Save(&editor, folder, QStringLiteral("editor-character.png"));
     uitest::Choose(editor, "mnuView",
-                   uitest::EditorAccess::viewItem(editor, frmEditor::kInventoryView));
+                   uitest::EditorAccess::viewItem(editor, ui::frmEditor::kInventoryView));
     Save(&editor, folder, QStringLiteral("editor-inventory.png"));
 
     // A dropped-down menu is a window of its own: the screen around the main window shows it
@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
          QStringLiteral("spells-and-equipment.png"));
     uitest::EditorAccess::savePrompt(editor)->present();
     Save(uitest::EditorAccess::savePrompt(editor), folder, QStringLiteral("save-prompt.png"));
-    frmAbout about(&editor);
+    ui::frmAbout about(&editor);
     about.show();
     Save(&about, folder, QStringLiteral("about.png"));
     about.close();
@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
     Save(&editor, folder, QStringLiteral("focus-mark.png"));
     // ... and on an item label, reached by Tab.
     uitest::Choose(editor, "mnuView",
-                   uitest::EditorAccess::viewItem(editor, frmEditor::kInventoryView));
+                   uitest::EditorAccess::viewItem(editor, ui::frmEditor::kInventoryView));
     uitest::EditorAccess::control(editor, QStringLiteral("lblCanoe"))->setFocus(Qt::TabFocusReason);
     Save(&editor, folder, QStringLiteral("focus-mark-item.png"));
 

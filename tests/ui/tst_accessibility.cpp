@@ -184,7 +184,7 @@ void AccessibilityTest::framesAreNamedByTheirOwnCaptions() {
 void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
     uitest::Session s;
     QVERIFY(s.open());
-    frmAbout about(&s.editor);
+    ui::frmAbout about(&s.editor);
     const struct {
         QWidget* window;
         QAccessible::Role role;
@@ -213,7 +213,7 @@ void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
 }
 
 void AccessibilityTest::spinBarsReadAsTheirNumber() {
-    frmEditor editor(messages_, chooser_);
+    ui::frmEditor editor(messages_, chooser_);
     auto* strength = qobject_cast<ui::SpinBar*>(
         uitest::EditorAccess::control(editor, QStringLiteral("vsbStrength")));
     QAccessibleInterface* accessible = Accessible(strength);
@@ -232,11 +232,11 @@ void AccessibilityTest::itemLabelsSayWhetherTheItemIsOwned() {
     QTemporaryDir dir;
     chooser_.answers << uitest::WriteFile(dir, QStringLiteral("party.sav"),
                                           uitest::Savestate().set(33, {1}).set(42, {0}).bytes);
-    frmEditor editor(messages_, chooser_);
+    ui::frmEditor editor(messages_, chooser_);
     editor.show();
     QVERIFY(uitest::Choose(editor, "mnuFile", "mnuFileOpen"));
     QVERIFY(uitest::Choose(editor, "mnuView",
-                           uitest::EditorAccess::viewItem(editor, frmEditor::kInventoryView)));
+                           uitest::EditorAccess::viewItem(editor, ui::frmEditor::kInventoryView)));
     auto* lute = editor.findChild<ui::ItemLabel*>(QStringLiteral("lblLute"));
     auto* rod = editor.findChild<ui::ItemLabel*>(QStringLiteral("lblRod"));
     QCOMPARE(Accessible(lute)->text(QAccessible::Name), QStringLiteral("LUTE"));
@@ -249,7 +249,7 @@ void AccessibilityTest::itemLabelsSayWhetherTheItemIsOwned() {
 void AccessibilityTest::itemLabelsToggleThroughTheirAction() {
     uitest::Session s(uitest::Savestate().set(49, {0}).set(50, {1}).bytes);
     QVERIFY(s.open());
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QWidget* focused = QApplication::focusWidget();
     for (const char* name : {"lblCanoe", "lblULOrb"}) {
         auto* item = s.editor.findChild<ui::ItemLabel*>(QString::fromLatin1(name));

@@ -81,7 +81,7 @@ public:
         if (!session_.open()) {
             qFatal("the savestate did not open");
         }
-        session_.view(shown == Shown::Inventory ? frmEditor::kInventoryView : 1);
+        session_.view(shown == Shown::Inventory ? ui::frmEditor::kInventoryView : 1);
         switch (shown) {
         case Shown::Character:
         case Shown::Inventory:
@@ -96,7 +96,7 @@ public:
             window_ = uitest::EditorAccess::savePrompt(session_.editor);
             break;
         case Shown::About:
-            about_ = std::make_unique<frmAbout>(&session_.editor);
+            about_ = std::make_unique<ui::frmAbout>(&session_.editor);
             about_->show();
             window_ = about_.get();
             break;
@@ -108,7 +108,7 @@ public:
 
 private:
     uitest::Session session_;
-    std::unique_ptr<frmAbout> about_;
+    std::unique_ptr<ui::frmAbout> about_;
     QWidget* window_ = nullptr;
 };
 
@@ -539,7 +539,7 @@ void AppearanceTest::equippedBoxesReadTickedOrClear() {
 
 void AppearanceTest::menusDropDownInTheMenuBarFont() {
     Scene scene(Shown::Character);
-    auto* editor = static_cast<frmEditor*>(scene.window());
+    auto* editor = static_cast<ui::frmEditor*>(scene.window());
     QCOMPARE(editor->menuBar()->font().pointSizeF(), ui::kFontPoints);
     const QFontInfo bar(editor->menuBar()->font()); // what the font fallback resolves it to
     for (const char* name : {"mnuFile", "mnuView", "mnuHelp"}) {
@@ -564,7 +564,7 @@ void AppearanceTest::openDialogShowsEveryColumnInFull() {
     }
     uitest::RecordingMessages messages;
     uitest::ScriptedChooser chooser;
-    frmEditor editor(messages, chooser);
+    ui::frmEditor editor(messages, chooser);
     editor.show();
     QString failure = QStringLiteral("the dialog did not come up");
     const uitest::ModalAnswer answer([&failure](QWidget* dialog) {
@@ -673,7 +673,7 @@ void AppearanceTest::windowIconComesInEverySize() {
     }
     uitest::RecordingMessages messages;
     uitest::ScriptedChooser chooser;
-    frmEditor editor(messages, chooser);
+    ui::frmEditor editor(messages, chooser);
     QCOMPARE(editor.windowIcon().availableSizes().size(), sizes.size());
 }
 

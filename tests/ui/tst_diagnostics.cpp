@@ -169,18 +169,18 @@ struct Worded {
 };
 
 // Every message the table words for one step, each result it can be worded for once.
-QList<Worded> EveryMessage(IoStep step) {
+QList<Worded> EveryMessage(ui::IoStep step) {
     QList<Worded> all;
-    for (const IoText& row : IoTexts()) {
-        if (!(step == IoStep::Open ? row.open : row.save)) {
+    for (const ui::IoText& row : ui::IoTexts()) {
+        if (!(step == ui::IoStep::Open ? row.open : row.save)) {
             continue;
         }
         codec::IoResult result;
         result.kind = row.kind;
         result.path = "{file}";
         result.size = kSampleSize;
-        QList<int> errors{row.detail == IoDetail::Reason ? kSampleError : 0};
-        if (step == IoStep::Save && row.saveWithoutReason) {
+        QList<int> errors{row.detail == ui::IoDetail::Reason ? kSampleError : 0};
+        if (step == ui::IoStep::Save && row.saveWithoutReason) {
             errors << 0;
         }
         // After a failed write: put back, put back after an earlier failure, not put back.
@@ -193,7 +193,7 @@ QList<Worded> EveryMessage(IoStep step) {
                 result.error = error;
                 result.restored = restored;
                 result.earlierFailure = earlier;
-                all.append({AsThePageShowsIt(IoMessage(result, step)), row.tellsWhatIsLeft});
+                all.append({AsThePageShowsIt(ui::IoMessage(result, step)), row.tellsWhatIsLeft});
             }
         }
     }
@@ -232,7 +232,7 @@ private slots:
     void openMessagesAreListed() {
         QStringList unlisted;
         QSet<QString> given;
-        for (const Worded& worded : EveryMessage(IoStep::Open)) {
+        for (const Worded& worded : EveryMessage(ui::IoStep::Open)) {
             QVERIFY(!worded.tellsWhatIsLeft);
             given.insert(worded.message);
             if (!page_.open.contains(worded.message)) {
@@ -272,7 +272,7 @@ private slots:
         QStringList unlisted;
         QSet<QString> given;
         QSet<QString> followingGiven;
-        for (const Worded& worded : EveryMessage(IoStep::Save)) {
+        for (const Worded& worded : EveryMessage(ui::IoStep::Save)) {
             if (!worded.tellsWhatIsLeft) {
                 given.insert(worded.message);
                 if (!plain.contains(worded.message)) {

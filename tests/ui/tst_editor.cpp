@@ -222,7 +222,7 @@ void EditorTest::startsWithNoFileAndDisabledItems() {
                      s.editor, "mnuFile", s.editor.findChild<QAction*>(QString::fromLatin1(item))),
                  item);
     }
-    for (int index : frmEditor::kViews) {
+    for (int index : ui::frmEditor::kViews) {
         QVERIFY(!uitest::EnabledWhenOpened(s.editor, "mnuView",
                                            uitest::EditorAccess::viewItem(s.editor, index)));
     }
@@ -337,7 +337,7 @@ void EditorTest::spellsAndEquipmentFollowTheShownCharacter() {
     QVERIFY(s.open());
     QVERIFY(s.view(1));
     QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
-    frmSpellsandEquipment* window = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    ui::frmSpellsandEquipment* window = uitest::EditorAccess::spellsAndEquipment(s.editor);
     QVERIFY(window->isVisible());
     QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Large Knife"));
     QCOMPARE(s.equipment("cmbS21")->text(), QStringLiteral("LAMP"));
@@ -365,7 +365,7 @@ void EditorTest::equipmentEditedWhileInventoryShownIsNotStored() {
     Session s;
     QVERIFY(s.open());
     QVERIFY(s.view(1));
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     s.equipment("cmbWS1")->setText(QStringLiteral("Katana"));
     QVERIFY(s.view(1));
     QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Large Knife"));
@@ -378,7 +378,7 @@ void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {
     QVERIFY(s.save());
     QCOMPARE(s.file().at(45), char(2)); // not shown, not re-encoded
 
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QVERIFY(s.panel("fraInventory")->isVisible());
     auto* canoe = s.editor.findChild<ui::ItemLabel*>(QStringLiteral("lblCanoe"));
     auto* tail = s.editor.findChild<ui::ItemLabel*>(QStringLiteral("LblTail"));
@@ -399,7 +399,7 @@ void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {
 void EditorTest::inventoryEditReachesTheFileThroughSave() {
     Session s;
     QVERIFY(s.open());
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     s.type("txtMoney", QStringLiteral("999935"));
     ClickArrow(s.bar("vsbTent"), QStyle::SC_ScrollBarAddLine); // the down arrow: 5 -> 4
     QCOMPARE(s.text("txtTent")->text(), QStringLiteral("4"));
@@ -491,7 +491,7 @@ void EditorTest::itemLabelsFeedTheirOwnBytes() {
     }
 
     // Owned now, and the next item missing: each toggle reaches the byte of its own label.
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QTest::mouseClick(ItemLabel(s, item.name), Qt::LeftButton);
     QTest::mouseClick(ItemLabel(s, next.name), Qt::LeftButton);
     QVERIFY(!ItemLabel(s, item.name)->missing());
@@ -505,7 +505,7 @@ void EditorTest::itemLabelsFeedTheirOwnBytes() {
 void EditorTest::itemLabelToggledOnlyByAReleaseInsideIt() {
     Session s;
     QVERIFY(s.open());
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     ui::ItemLabel* herb = ItemLabel(s, "lblHerb"); // offset 36: missing in the fixture
     QVERIFY(herb->missing());
     const QPoint inside = herb->rect().center();
@@ -532,7 +532,7 @@ void EditorTest::secondOpenSetsEveryMarkAgain() {
     second[40] = static_cast<char>(255);
     const QString other = uitest::WriteFile(s.dir, QStringLiteral("second.sav"), second);
     QVERIFY(s.open());
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QTest::mouseClick(ItemLabel(s, "lblRuby"), Qt::LeftButton);
     QVERIFY(s.open(other));
     for (const ItemField& item : kItems) {
@@ -570,7 +570,7 @@ void EditorTest::codesWithoutRowsComeBackUnchanged() {
     QVERIFY(s.view(1));
     QVERIFY(s.view(2));
     QVERIFY(s.view(2));
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QVERIFY(s.save());
     QCOMPARE(s.messages.take(), QStringList());
     QCOMPARE(s.file(), Expected(s.original, {{Savestate::magic(1), ClearedSpells(s.original, 1)},
@@ -877,7 +877,7 @@ void EditorTest::draggedThumbReportsOnlyOnRelease_data() {
     QTest::newRow("vsbM4m") << "vsbM4m"
                             << "txtM4m" << 3;
     QTest::newRow("vsbTent") << "vsbTent"
-                             << "txtTent" << int(frmEditor::kInventoryView);
+                             << "txtTent" << int(ui::frmEditor::kInventoryView);
 }
 
 void EditorTest::draggedThumbReportsOnlyOnRelease() {
@@ -951,14 +951,14 @@ void EditorTest::promptYesSavesTheShownViewAndEnds() {
     QVERIFY(s.view(1));
     s.type("txtVitality", QStringLiteral("77"));
     QVERIFY(s.exit());
-    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
+    ui::frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     QVERIFY(prompt->isVisible());
     QVERIFY(!prompt->isModal());
     // The main window stays usable while the prompt is up.
     QVERIFY(s.view(2));
     s.type("txtVitality", QStringLiteral("66"));
     QVERIFY(s.exit()); // again: the same prompt, brought to the front
-    QCOMPARE(s.editor.findChildren<frmSure*>().size(), 1);
+    QCOMPARE(s.editor.findChildren<ui::frmSure*>().size(), 1);
     prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QCOMPARE(s.ended.count(), 1);
     QVERIFY(!prompt->isVisible());
@@ -971,7 +971,7 @@ void EditorTest::promptYesSavesTheShownViewAndEnds() {
 void EditorTest::promptNoEndsWithoutWriting() {
     Session s;
     QVERIFY(s.open());
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     s.type("txtMoney", QStringLiteral("5"));
     QVERIFY(s.exit());
     uitest::EditorAccess::savePrompt(s.editor)
@@ -984,9 +984,9 @@ void EditorTest::promptNoEndsWithoutWriting() {
 void EditorTest::promptCancelKeepsEditing() {
     Session s;
     QVERIFY(s.open());
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QVERIFY(s.exit());
-    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
+    ui::frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     prompt->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
     QVERIFY(!prompt->isVisible());
     QCOMPARE(s.ended.count(), 0);
@@ -1021,7 +1021,7 @@ void EditorTest::promptYesWhenTheSaveFailsKeepsTheProgramRunning() {
     // Read-only, not removed: a file put back in place of a removed one is another file.
     QVERIFY(QFile::setPermissions(s.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(s.exit());
-    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
+    ui::frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QCOMPARE(s.messages.take().size(), 1);
     QCOMPARE(s.ended.count(), 0);
@@ -1078,7 +1078,7 @@ void EditorTest::promptKeys() {
     QVERIFY(s.view(1));
     s.type("txtLuck", QStringLiteral("1"));
     QVERIFY(s.exit());
-    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
+    ui::frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     QVERIFY(WaitActive(prompt));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command1"));
     for (int i = 0; i < tabs; ++i) {
@@ -1165,7 +1165,7 @@ void EditorTest::aboutIsModalAndChangesNothing() {
     bool wasModal = false;
     QString caption;
     const ModalAnswer answer([&](QWidget* modal) {
-        auto* about = qobject_cast<frmAbout*>(modal);
+        auto* about = qobject_cast<ui::frmAbout*>(modal);
         QVERIFY(about);
         wasModal = about->isModal();
         caption = about->windowTitle();
@@ -1174,7 +1174,7 @@ void EditorTest::aboutIsModalAndChangesNothing() {
     QVERIFY(uitest::Choose(s.editor, "mnuHelp", "mnuHelpAbout"));
     QVERIFY(wasModal);
     QCOMPARE(caption, QStringLiteral("ORV Savestate Editor"));
-    QVERIFY(s.editor.findChildren<frmAbout*>().isEmpty()); // destroyed on closing
+    QVERIFY(s.editor.findChildren<ui::frmAbout*>().isEmpty()); // destroyed on closing
     QCOMPARE(s.markedView(), 2);
     QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("12"));
     QVERIFY(s.save());
@@ -1186,7 +1186,7 @@ void EditorTest::aboutBlocksInputToTheOtherWindows() {
     QVERIFY(s.open());
     QVERIFY(s.view(1));
     QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
-    frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    ui::frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
     QVERIFY(equipment->isVisible());
     auto* mark = equipment->findChild<QCheckBox*>(QStringLiteral("chkWS2"));
     QVERIFY(!mark->isChecked());
@@ -1212,7 +1212,7 @@ void EditorTest::aboutBlocksInputToTheOtherWindows() {
     poll.setInterval(0);
     connect(&poll, &QTimer::timeout, this, [&] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* about = qobject_cast<frmAbout*>(window);
+            auto* about = qobject_cast<ui::frmAbout*>(window);
             if (!about || !about->isVisible()) {
                 continue;
             }

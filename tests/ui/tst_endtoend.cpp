@@ -35,8 +35,8 @@ void EndToEndTest::openThroughTheFileDialogEditAndSave() {
     const QByteArray original = Savestate(1200).set(Savestate::record(1) + 10, {0xE8, 0x03}).bytes;
     const QString path = uitest::WriteFile(dir, QStringLiteral("party.sav"), original);
 
-    frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
-    QSignalSpy ended(&editor, &frmEditor::programEnded);
+    ui::frmEditor editor(ui::MessageBoxes(), ui::FileDialog());
+    QSignalSpy ended(&editor, &ui::frmEditor::programEnded);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
 

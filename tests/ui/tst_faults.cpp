@@ -317,7 +317,7 @@ void FaultsTest::exitYesWithAChangedFileDoesNotEnd() {
     uitest::WriteFile(s.dir, QStringLiteral("party.sav"), changed);
 
     QVERIFY(s.exit());
-    frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
+    ui::frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
     prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     const QStringList shown = s.messages.take();
     QCOMPARE(shown.size(), 1);

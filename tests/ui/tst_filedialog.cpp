@@ -249,7 +249,7 @@ struct Editor {
     }
 
     uitest::RecordingMessages messages;
-    frmEditor editor;
+    ui::frmEditor editor;
 };
 
 } // namespace
@@ -424,7 +424,7 @@ void FileDialogTest::typedPathLeavesNothingBehind() {
     QCOMPARE(uitest::EditorAccess::currentFileName(editor.editor), folder.path("party.sav"));
 
     // Nothing of the dialog is left: no window, no list, no watch; the editor has the keyboard.
-    QCOMPARE(ShownWindows(), QStringList{QStringLiteral("frmEditor frmEditor")});
+    QCOMPARE(ShownWindows(), QStringList{QStringLiteral("ui::frmEditor frmEditor")});
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &editor.editor; }));
     QCOMPARE(Watches(), watchesBefore);

@@ -178,7 +178,7 @@ bool InSpellsWindow(Session& s, const char* dropDown) {
         !Step(s, QStringLiteral("click cmdSpellsandEquipment"))) {
         return false;
     }
-    frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    ui::frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
     return QTest::qWaitFor([equipment] { return QApplication::activeWindow() == equipment; }) &&
            Step(s, QStringLiteral("click ") + QLatin1String(dropDown));
 }
@@ -408,7 +408,7 @@ void FocusTest::keysGoWhereTheUserSees() {
 void FocusTest::spellsWindowTakesNoKeysAfterClose() {
     Session s;
     QVERIFY(InSpellsWindow(s, "cmbS21"));
-    frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    ui::frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
     QCOMPARE(FocusName(), QStringLiteral("cmbS21"));
 
     QVERIFY(Activate(&s.editor));
@@ -547,7 +547,7 @@ void FocusTest::itemLabelsAnswerTabAndSpace() {
     Session s;
     QVERIFY(Activate(&s.editor));
     QVERIFY(s.open());
-    QVERIFY(s.view(frmEditor::kInventoryView));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
     auto* item = s.editor.findChild<ui::ItemLabel*>(label);
     QVERIFY(item);
     const bool missing = item->missing();

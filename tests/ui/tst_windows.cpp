@@ -358,7 +358,7 @@ struct Bar {
 };
 
 constexpr int kCharacterView = 1;
-constexpr int kInventoryView = frmEditor::kInventoryView;
+constexpr int kInventoryView = ui::frmEditor::kInventoryView;
 
 // clang-format off
 constexpr Bar kBars[] = {
@@ -547,8 +547,8 @@ private:
     // Untouched windows as the program creates them; only shown, never used.
     uitest::RecordingMessages messages_;
     uitest::ScriptedChooser chooser_;
-    std::unique_ptr<frmEditor> startup_;
-    std::unique_ptr<frmAbout> about_;
+    std::unique_ptr<ui::frmEditor> startup_;
+    std::unique_ptr<ui::frmAbout> about_;
     // One open savestate for the tests that drive the controls.
     std::unique_ptr<Document> document_;
 
@@ -617,11 +617,11 @@ private slots:
 };
 
 void WindowsTest::initTestCase() {
-    startup_ = std::make_unique<frmEditor>(messages_, chooser_);
+    startup_ = std::make_unique<ui::frmEditor>(messages_, chooser_);
     // The main window only takes its fixed size once its layout runs, which showing does.
     startup_->show();
     QVERIFY(QTest::qWaitForWindowExposed(startup_.get()));
-    about_ = std::make_unique<frmAbout>(startup_.get());
+    about_ = std::make_unique<ui::frmAbout>(startup_.get());
 }
 
 void WindowsTest::cleanupTestCase() {
@@ -1160,22 +1160,22 @@ void WindowsTest::saveQuestionTabOrder() {
 }
 
 void WindowsTest::startUpState() {
-    frmEditor& editor = *startup_;
+    ui::frmEditor& editor = *startup_;
     // No savestate: both panels hidden and no view marked.
     QVERIFY(uitest::EditorAccess::control(editor, QStringLiteral("fraCharacter"))->isHidden());
     QVERIFY(uitest::EditorAccess::control(editor, QStringLiteral("fraInventory"))->isHidden());
-    for (int index = 1; index <= frmEditor::kInventoryView; ++index) {
+    for (int index = 1; index <= ui::frmEditor::kInventoryView; ++index) {
         QVERIFY2(!uitest::EditorAccess::viewItem(editor, index)->isChecked(),
                  qPrintable(QString::number(index)));
     }
 
     // The spells and equipment window is built on first use, hidden, with its lists filled,
     // and is the same window from then on.
-    frmEditor fresh(messages_, chooser_);
-    QVERIFY(!fresh.findChild<frmSpellsandEquipment*>());
-    frmSpellsandEquipment* spells = uitest::EditorAccess::spellsAndEquipment(fresh);
+    ui::frmEditor fresh(messages_, chooser_);
+    QVERIFY(!fresh.findChild<ui::frmSpellsandEquipment*>());
+    ui::frmSpellsandEquipment* spells = uitest::EditorAccess::spellsAndEquipment(fresh);
     QVERIFY(spells);
-    QCOMPARE(fresh.findChild<frmSpellsandEquipment*>(QStringLiteral("frmSpellsandEquipment")),
+    QCOMPARE(fresh.findChild<ui::frmSpellsandEquipment*>(QStringLiteral("frmSpellsandEquipment")),
              spells);
     QCOMPARE(uitest::EditorAccess::spellsAndEquipment(fresh), spells);
     QVERIFY(spells->isWindow());
@@ -1235,7 +1235,7 @@ void WindowsTest::aboutIsModalAndCreatedAnew() {
         // OK closes the window and nothing of it is kept for the next showing.
         QVERIFY2(about.isNull(), qPrintable(QStringLiteral("showing %1").arg(showing)));
     }
-    QVERIFY(doc.editor.findChildren<frmAbout*>().isEmpty());
+    QVERIFY(doc.editor.findChildren<ui::frmAbout*>().isEmpty());
 }
 
 QTEST_MAIN(WindowsTest)

@@ -3,13 +3,15 @@
 #include "ui/common/appearance.h"
 #include "ui/common/twips.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace ui {
 
 void SetUpDialog(QWidget* window, const DialogFrame& frame) {
     window->setObjectName(QString::fromLatin1(frame.name));
-    window->setWindowTitle(QString::fromLatin1(frame.title));
+    window->setWindowTitle(
+        QCoreApplication::translate(window->metaObject()->className(), frame.title));
     ApplyWindowAppearance(window);
     // The window keeps the size of its contents.
     window->setFixedSize(TwipsSize(frame.width, frame.height));

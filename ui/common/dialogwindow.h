@@ -10,7 +10,8 @@ class QWidget;
 namespace ui {
 
 // A dialog window: its objectName and title, the size of its client area and where on the
-// screen that area's top-left corner stands, in twips.
+// screen that area's top-left corner stands, in twips. The title is marked for translation in the
+// context of the window's class.
 struct DialogFrame {
     const char* name;
     const char* title;

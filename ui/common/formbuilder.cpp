@@ -5,6 +5,7 @@
 #include "ui/common/twips.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,8 +70,8 @@ void Form::build(std::span<const ControlRow> controls) {
 
 QWidget* Form::add(const ControlRow& control) {
     return add(control.kind, QString::fromLatin1(control.name), control.container,
-               QString::fromLatin1(control.caption ? control.caption : ""), control.left,
-               control.top, control.width, control.height);
+               control.caption ? QCoreApplication::translate(context_, control.caption) : QString(),
+               control.left, control.top, control.width, control.height);
 }
 
 QWidget* Form::add(Kind kind, const QString& name, const char* container, const QString& caption,

@@ -15,18 +15,18 @@
 #include <utility>
 
 using codec::CharacterText;
-using ui::ControlRow;
-using ui::Kind;
+
+namespace ui {
 
 namespace {
 
 // clang-format off
 constexpr ControlRow kFrames[] = {
     {Kind::Frame, "Frame1", nullptr, nullptr, 0, 0, 8172, 4452},
-    {Kind::Frame, "Frame2", "Frame1", "Weapons", 240, 240, 3492, 1932},
-    {Kind::Frame, "Frame4", "Frame1", "Armour", 240, 2280, 3492, 1932},
-    {Kind::Frame, "Frame3", "Frame1", "Spells", 3840, 240, 4092, 3372},
-    {Kind::Button, "Command1", "Frame1", "Close", 4800, 3840, 2292, 372},
+    {Kind::Frame, "Frame2", "Frame1", QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Weapons"), 240, 240, 3492, 1932},
+    {Kind::Frame, "Frame4", "Frame1", QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Armour"), 240, 2280, 3492, 1932},
+    {Kind::Frame, "Frame3", "Frame1", QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Spells"), 3840, 240, 4092, 3372},
+    {Kind::Button, "Command1", "Frame1", QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Close"), 4800, 3840, 2292, 372},
 };
 // clang-format on
 
@@ -36,11 +36,17 @@ struct SlotFrame {
     const char* frame;
     const char* prefix; // "WS" or "AS"
     int firstLabel;     // Label1 for weapons, Label5 for armour
-    const char* name;   // what assistive tools call a slot
+    // What assistive tools call slot %1's drop-down and its equipped box.
+    const char* slotName;
+    const char* equippedName;
 };
 constexpr std::array<SlotFrame, 2> kSlotFrames{{
-    {&codec::kWeapons, "Frame2", "WS", 1, "Weapon"},
-    {&codec::kArmour, "Frame4", "AS", 5, "Armour"},
+    {&codec::kWeapons, "Frame2", "WS", 1,
+     QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Weapon slot %1"),
+     QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Weapon slot %1 equipped")},
+    {&codec::kArmour, "Frame4", "AS", 5,
+     QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Armour slot %1"),
+     QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Armour slot %1 equipped")},
 }};
 
 // Spell rows: the label of each level (they are not numbered in level order).
@@ -57,8 +63,10 @@ QString SpellName(std::size_t level, std::size_t slot) {
 } // namespace
 
 frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
-    : QWidget(parent, Qt::Window), form_(this) {
-    ui::SetUpDialog(this, {"frmSpellsandEquipment", "Spells and Equipment", 8208, 4488, 516, 1128});
+    : QWidget(parent, Qt::Window), form_(this, staticMetaObject.className()) {
+    SetUpDialog(this, {"frmSpellsandEquipment",
+                       QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Spells and Equipment"), 8208,
+                       4488, 516, 1128});
 
     form_.build(kFrames);
 
@@ -66,20 +74,18 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
         for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
             const int top = 360 * static_cast<int>(slot);
             const int label = group.firstLabel + static_cast<int>(slot) - 1;
-            const QString name =
-                QStringLiteral("%1 slot %2").arg(QLatin1String(group.name)).arg(slot);
             // "Slot 2 :" alone does not say whose slot: the drop-down is read by its own name,
             // not labelled by this caption.
             form_.add(Kind::Label, QStringLiteral("Label%1").arg(label), group.frame,
-                      QStringLiteral("Slot %1 :").arg(slot), 120, top, 732, 252);
+                      tr("Slot %1 :").arg(slot), 120, top, 732, 252);
             auto* box = static_cast<QCheckBox*>(form_.add(Kind::CheckBox,
                                                           SlotName("chk", group.prefix, slot),
                                                           group.frame, {}, 960, top, 132, 192));
-            box->setAccessibleName(name + QStringLiteral(" equipped"));
-            auto* item = static_cast<ui::ComboBox*>(
-                form_.add(Kind::ComboBox, SlotName("cmb", group.prefix, slot), group.frame, {},
-                          1200, top, 2052, 288));
-            item->setAccessibleName(name);
+            box->setAccessibleName(tr(group.equippedName).arg(slot));
+            auto* item = static_cast<ComboBox*>(form_.add(Kind::ComboBox,
+                                                          SlotName("cmb", group.prefix, slot),
+                                                          group.frame, {}, 1200, top, 2052, 288));
+            item->setAccessibleName(tr(group.slotName).arg(slot));
             equippedBoxes_[group.kind->markIndex(slot)] = box;
             dropDowns_[static_cast<std::size_t>(group.kind->slotText(slot)) - kFirstDropDown] =
                 item;
@@ -89,12 +95,12 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
         const int top = 360 * static_cast<int>(level);
         auto* caption = static_cast<QLabel*>(
             form_.add(Kind::Label, QStringLiteral("Label%1").arg(kSpellLabels[level - 1]), "Frame3",
-                      QStringLiteral("LV %1 :").arg(level), 120, top, 612, 288));
+                      tr("LV %1 :").arg(level), 120, top, 612, 288));
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
             const int left = 840 + 1080 * static_cast<int>(slot - 1);
-            auto* spell = static_cast<ui::ComboBox*>(form_.add(
-                Kind::ComboBox, SpellName(level, slot), "Frame3", {}, left, top, 972, 288));
-            spell->setAccessibleName(QStringLiteral("Level %1 spell %2").arg(level).arg(slot));
+            auto* spell = static_cast<ComboBox*>(form_.add(Kind::ComboBox, SpellName(level, slot),
+                                                           "Frame3", {}, left, top, 972, 288));
+            spell->setAccessibleName(tr("Level %1 spell %2").arg(level).arg(slot));
             if (slot == 1) {
                 caption->setBuddy(spell); // the level's caption stands before its first spell
             }
@@ -106,29 +112,29 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
     // Lists are filled once, in the order of the drop-downs, and never again.
     for (const codec::EquipmentKind& kind : codec::kEquipmentKinds) {
         for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
-            dropDown(kind.slotText(slot))->fill(ui::TableEntries(kind.table()));
+            dropDown(kind.slotText(slot))->fill(TableEntries(kind.table()));
         }
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
             dropDown(codec::Spell(level, slot))
-                ->fill(ui::TableEntries(codec::SpellTable(static_cast<int>(level))));
+                ->fill(TableEntries(codec::SpellTable(static_cast<int>(level))));
         }
     }
-    ui::MakeWhite(dropDown(CharacterText::WS1));
+    MakeWhite(dropDown(CharacterText::WS1));
 
-    ui::SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2",   "cmbAS3",
-                            "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22",   "cmbS23",
-                            "cmbS31", "cmbS41", "cmbS51", "cmbS61", "cmbS71", "Command1", "cmbS81",
-                            "cmbS32", "cmbS42", "cmbS52", "cmbS62", "cmbS72", "cmbS82",   "cmbS33",
-                            "cmbS43", "cmbS53", "cmbS63", "cmbS73", "cmbS83", "chkWS1",   "chkWS2",
-                            "chkWS3", "chkWS4", "chkAS1", "chkAS2", "chkAS3", "chkAS4"});
+    SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2",   "cmbAS3",
+                        "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22",   "cmbS23",
+                        "cmbS31", "cmbS41", "cmbS51", "cmbS61", "cmbS71", "Command1", "cmbS81",
+                        "cmbS32", "cmbS42", "cmbS52", "cmbS62", "cmbS72", "cmbS82",   "cmbS33",
+                        "cmbS43", "cmbS53", "cmbS63", "cmbS73", "cmbS83", "chkWS1",   "chkWS2",
+                        "chkWS3", "chkWS4", "chkAS1", "chkAS2", "chkAS3", "chkAS4"});
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &QWidget::hide);
 }
 
-ui::ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) const {
+ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) const {
     return dropDowns_.at(static_cast<std::size_t>(field) - kFirstDropDown);
 }
 
@@ -138,7 +144,7 @@ QCheckBox* frmSpellsandEquipment::equippedBox(std::size_t mark) const {
 
 void frmSpellsandEquipment::present() {
     // The first weapon slot has the focus the first time; later the field that had it last.
-    ui::Present(this, std::exchange(shownBefore_, true) ? nullptr : dropDown(CharacterText::WS1));
+    Present(this, std::exchange(shownBefore_, true) ? nullptr : dropDown(CharacterText::WS1));
 }
 
 void frmSpellsandEquipment::releaseFields() {
@@ -156,3 +162,5 @@ void frmSpellsandEquipment::resumeFields() {
     QWidget* field = releasedFocus_ ? releasedFocus_.data() : dropDown(CharacterText::WS1);
     field->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace ui

@@ -10,8 +10,8 @@
 class QCheckBox;
 
 namespace ui {
+
 class ComboBox;
-}
 
 // The shown character's weapons, armour and spells. It holds no data of its own: the editor
 // writes a character into its controls and reads them back, whether it is visible or not.
@@ -21,7 +21,7 @@ public:
     explicit frmSpellsandEquipment(QWidget* parent = nullptr);
 
     // The drop-down of a weapon, armour or spell field.
-    ui::ComboBox* dropDown(codec::CharacterText field) const;
+    ComboBox* dropDown(codec::CharacterText field) const;
     // The check box of an equipped mark (codec::WeaponMark / codec::ArmourMark).
     QCheckBox* equippedBox(std::size_t mark) const;
 
@@ -36,10 +36,12 @@ public:
 private:
     static constexpr auto kFirstDropDown = static_cast<std::size_t>(codec::CharacterText::WS1);
 
-    ui::Form form_;
+    Form form_;
     // Kept as they are created: a view switch reads and writes every one of them twice.
-    std::array<ui::ComboBox*, codec::kCharacterTextCount - kFirstDropDown> dropDowns_{};
+    std::array<ComboBox*, codec::kCharacterTextCount - kFirstDropDown> dropDowns_{};
     std::array<QCheckBox*, codec::kEquippedMarks> equippedBoxes_{};
     bool shownBefore_ = false;
     QPointer<QWidget> releasedFocus_;
 };
+
+} // namespace ui

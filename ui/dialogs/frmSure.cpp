@@ -6,32 +6,33 @@
 
 #include <QPushButton>
 
-using ui::ControlRow;
-using ui::Kind;
+namespace ui {
 
 namespace {
 
 // clang-format off
 constexpr ControlRow kControls[] = {
-    {Kind::CenteredLabel, "Label1", nullptr, "If you quit now you will lose all of your work!", 240, 120, 3732, 252},
-    {Kind::CenteredLabel, "Label2", nullptr, "Do you want to save your changes?", 600, 720, 3132, 252},
-    {Kind::Button, "Command1", nullptr, "Yes", 120, 1560, 1092, 372},
-    {Kind::Button, "Command2", nullptr, "No", 1440, 1560, 1212, 372},
-    {Kind::Button, "Command3", nullptr, "Cancel", 2880, 1560, 1092, 372},
+    {Kind::CenteredLabel, "Label1", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "If you quit now you will lose all of your work!"), 240, 120, 3732, 252},
+    {Kind::CenteredLabel, "Label2", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "Do you want to save your changes?"), 600, 720, 3132, 252},
+    {Kind::Button, "Command1", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "Yes"), 120, 1560, 1092, 372},
+    {Kind::Button, "Command2", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "No"), 1440, 1560, 1212, 372},
+    {Kind::Button, "Command3", nullptr, QT_TRANSLATE_NOOP("ui::frmSure", "Cancel"), 2880, 1560, 1092, 372},
 };
 // clang-format on
 
 } // namespace
 
-frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
-    ui::SetUpDialog(this, {"frmSure", "Are you sure?", 4176, 2076, 2052, 2892});
+frmSure::frmSure(QWidget* parent)
+    : QWidget(parent, Qt::Window), form_(this, staticMetaObject.className()) {
+    SetUpDialog(this, {"frmSure", QT_TRANSLATE_NOOP("ui::frmSure", "Are you sure?"), 4176, 2076,
+                       2052, 2892});
 
     form_.build(kControls);
-    ui::SetTabOrder(form_, {"Command1", "Command2", "Command3"});
+    SetTabOrder(form_, {"Command1", "Command2", "Command3"});
     // Read out as a dialog, a screen reader speaks the labels that label no control with its
     // title, so that Yes and No answer the question. (A description as well would have the
     // question spoken twice.)
-    ui::MarkAsWindow(this, QAccessible::Dialog);
+    MarkAsWindow(this, QAccessible::Dialog);
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &frmSure::saveAndEnd);
@@ -43,5 +44,7 @@ frmSure::frmSure(QWidget* parent) : QWidget(parent, Qt::Window), form_(this) {
 
 void frmSure::present() {
     // Each time it comes up the prompt starts at "Yes".
-    ui::Present(this, isVisible() ? nullptr : form_.get(QStringLiteral("Command1")));
+    Present(this, isVisible() ? nullptr : form_.get(QStringLiteral("Command1")));
 }
+
+} // namespace ui

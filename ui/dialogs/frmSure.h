@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace ui {
+
 // Asks on Exit whether the edits are to be written first. It only asks: the editor acts on the
 // answer. It does not block the main window, and closing it through its frame is "Cancel".
 class frmSure : public QWidget {
@@ -19,5 +21,7 @@ signals:
     void end();        // "No"
 
 private:
-    ui::Form form_;
+    Form form_;
 };
+
+} // namespace ui

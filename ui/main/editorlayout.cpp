@@ -6,6 +6,7 @@
 #include "ui/common/tableentries.h"
 #include "ui/common/taborder.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,26 +19,29 @@
 using codec::CharacterText;
 using codec::InventoryItem;
 using codec::InventoryText;
-using ui::ControlRow;
-using ui::Kind;
+
+namespace ui {
 
 namespace {
+
+// Captions and the names assistive tools read are marked for translation in the context of the
+// main window, whose form shows them; the item labels are the game's names and stay as they are.
 
 // The two panels fill the client area; the inventory is created after the character panel so
 // that it lies in front of it.
 // clang-format off
 constexpr ControlRow kCharacterPanel{Kind::Frame, "fraCharacter", nullptr, nullptr, 0, 0, 8412, 5412};
 constexpr ControlRow kCharacterFrames[] = {
-    {Kind::Frame, "fraInfo", "fraCharacter", "Personal Info", 240, 360, 3492, 4212},
-    {Kind::Frame, "Frame2", "fraCharacter", "Current Status", 4440, 360, 3612, 4212},
+    {Kind::Frame, "fraInfo", "fraCharacter", QT_TRANSLATE_NOOP("ui::frmEditor", "Personal Info"), 240, 360, 3492, 4212},
+    {Kind::Frame, "Frame2", "fraCharacter", QT_TRANSLATE_NOOP("ui::frmEditor", "Current Status"), 4440, 360, 3612, 4212},
 };
-constexpr ControlRow kSpellsButton{Kind::Button, "cmdSpellsandEquipment", "fraCharacter", "Spells and Equipment", 2280, 4800, 3732, 372};
-constexpr ControlRow kInventoryPanel{Kind::Frame, "fraInventory", nullptr, "Inventory", 0, 0, 8292, 5412};
+constexpr ControlRow kSpellsButton{Kind::Button, "cmdSpellsandEquipment", "fraCharacter", QT_TRANSLATE_NOOP("ui::frmEditor", "Spells and Equipment"), 2280, 4800, 3732, 372};
+constexpr ControlRow kInventoryPanel{Kind::Frame, "fraInventory", nullptr, QT_TRANSLATE_NOOP("ui::frmEditor", "Inventory"), 0, 0, 8292, 5412};
 constexpr ControlRow kInventoryFrames[] = {
-    {Kind::Frame, "Frame1", "fraInventory", "Money", 360, 360, 3372, 852},
-    {Kind::Frame, "Frame4", "fraInventory", "Orbs", 360, 1320, 3372, 1092},
-    {Kind::Frame, "Frame5", "fraInventory", "Items", 360, 2640, 3372, 2532},
-    {Kind::Frame, "Frame3", "fraInventory", "Special Items", 4440, 360, 3492, 4812},
+    {Kind::Frame, "Frame1", "fraInventory", QT_TRANSLATE_NOOP("ui::frmEditor", "Money"), 360, 360, 3372, 852},
+    {Kind::Frame, "Frame4", "fraInventory", QT_TRANSLATE_NOOP("ui::frmEditor", "Orbs"), 360, 1320, 3372, 1092},
+    {Kind::Frame, "Frame5", "fraInventory", QT_TRANSLATE_NOOP("ui::frmEditor", "Items"), 360, 2640, 3372, 2532},
+    {Kind::Frame, "Frame3", "fraInventory", QT_TRANSLATE_NOOP("ui::frmEditor", "Special Items"), 4440, 360, 3492, 4812},
 };
 // clang-format on
 
@@ -60,8 +64,9 @@ struct Entries {
 };
 
 // One field: the text of the codec it shows, its control and place (its row gives the top), the
-// name assistive tools call it by (nullptr: its row's caption without the colon), what it holds
-// (a number field its limit, a drop-down its entries, the name neither) and its scroll bar.
+// name assistive tools call it by (nullptr: its row's caption without the colon; a %1 in it
+// stands for `level`), what it holds (a number field its limit, a drop-down its entries, the name
+// neither) and its scroll bar.
 struct Field {
     std::variant<CharacterText, InventoryText> shows;
     Kind kind;
@@ -72,6 +77,7 @@ struct Field {
     std::variant<std::monostate, FieldLimit, Entries> holds;
     Bar bar;
     int height = kFieldHeight;
+    int level = 0;
 };
 
 // A row of a caption label and one field.
@@ -99,61 +105,65 @@ constexpr FieldLimit StatLimit(const char* upperMessage, const char* lowerMessag
     return {99, upperMessage, 0, lowerMessage};
 }
 constexpr FieldLimit kCurrentMagic{
-    9, QT_TRANSLATE_NOOP("FieldChecks", "The highest possible current magic points is 9"), 0,
-    QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible current magic points is 0")};
+    9, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible current magic points is 9"), 0,
+    QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible current magic points is 0")};
 constexpr FieldLimit kMaximumMagic{
-    9, QT_TRANSLATE_NOOP("FieldChecks", "The highest possible maximum magic points is 9"), 0,
-    QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible maximum magic points is 0")};
+    9, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible maximum magic points is 9"), 0,
+    QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible maximum magic points is 0")};
+constexpr const char* kCurrentMagicName =
+    QT_TRANSLATE_NOOP("ui::frmEditor", "Level %1 current magic points");
+constexpr const char* kMaximumMagicName =
+    QT_TRANSLATE_NOOP("ui::frmEditor", "Level %1 maximum magic points");
 
 // clang-format off
 constexpr FieldRow kPersonalInfo[] = {
-    {360, "Label1", "Name :", 732, {CharacterText::Name, Kind::TextBox, "txtName", 1920, 1212, nullptr, {}, kNoBar}},
-    {720, "Label2", "Class :", 612, {CharacterText::Class, Kind::ComboBox, "cmbClass", 1920, 1212, nullptr, Entries{codec::ClassTable}, kNoBar}},
-    {1080, "Label3", "Level :", 612, {CharacterText::Level, Kind::TextBox, "txtLevel", 2160, 732, nullptr, FieldLimit{50, QT_TRANSLATE_NOOP("FieldChecks", "The highest possible level is 50"), 1, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible level is 1")}, {"vsbLevel", 2880, 1}}},
-    {1560, "Label4", "Experience :", 1092, {CharacterText::Experience, Kind::TextBox, "txtExperience", 2160, 972, nullptr, FieldLimit{999935, QT_TRANSLATE_NOOP("FieldChecks", "The maximum experience is 999935"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible experience is 0")}, kNoBar}},
-    {1920, "Label5", "Experience Needed :", 1812, {CharacterText::ExperienceNeeded, Kind::TextBox, "txtExperienceNeeded", 2160, 972, nullptr, FieldLimit{65535, QT_TRANSLATE_NOOP("FieldChecks", "The most experience needed is 65535"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The least experience needed is 0")}, kNoBar}},
-    {2400, "Label6", "Strength :", 972, {CharacterText::Strength, Kind::TextBox, "txtStrength", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of strength is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of strength is 0")), {"vsbStrength", 2880, 99}}},
-    {2760, "Label7", "Agility :", 732, {CharacterText::Agility, Kind::TextBox, "txtAgility", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of agility is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of agility is 0")), {"vsbAgility", 2880, 0}}},
-    {3120, "Label8", "Intelligence :", 1212, {CharacterText::Intelligence, Kind::TextBox, "txtIntelligence", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of intelligence is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of intelligence is 0")), {"vsbIntelligence", 2880, 0}}},
-    {3480, "Label9", "Vitality :", 852, {CharacterText::Vitality, Kind::TextBox, "txtVitality", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of vitality is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of vitality is 0")), {"vsbVitality", 2880, 0}}},
-    {3840, "Label10", "Luck :", 612, {CharacterText::Luck, Kind::TextBox, "txtLuck", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("FieldChecks", "The greatest amount of luck is 99"), QT_TRANSLATE_NOOP("FieldChecks", "The least amount of luck is 0")), {"vsbLuck", 2880, 0}}},
+    {360, "Label1", QT_TRANSLATE_NOOP("ui::frmEditor", "Name :"), 732, {CharacterText::Name, Kind::TextBox, "txtName", 1920, 1212, nullptr, {}, kNoBar}},
+    {720, "Label2", QT_TRANSLATE_NOOP("ui::frmEditor", "Class :"), 612, {CharacterText::Class, Kind::ComboBox, "cmbClass", 1920, 1212, nullptr, Entries{codec::ClassTable}, kNoBar}},
+    {1080, "Label3", QT_TRANSLATE_NOOP("ui::frmEditor", "Level :"), 612, {CharacterText::Level, Kind::TextBox, "txtLevel", 2160, 732, nullptr, FieldLimit{50, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible level is 50"), 1, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible level is 1")}, {"vsbLevel", 2880, 1}}},
+    {1560, "Label4", QT_TRANSLATE_NOOP("ui::frmEditor", "Experience :"), 1092, {CharacterText::Experience, Kind::TextBox, "txtExperience", 2160, 972, nullptr, FieldLimit{999935, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum experience is 999935"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible experience is 0")}, kNoBar}},
+    {1920, "Label5", QT_TRANSLATE_NOOP("ui::frmEditor", "Experience Needed :"), 1812, {CharacterText::ExperienceNeeded, Kind::TextBox, "txtExperienceNeeded", 2160, 972, nullptr, FieldLimit{65535, QT_TRANSLATE_NOOP("ui::FieldChecks", "The most experience needed is 65535"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The least experience needed is 0")}, kNoBar}},
+    {2400, "Label6", QT_TRANSLATE_NOOP("ui::frmEditor", "Strength :"), 972, {CharacterText::Strength, Kind::TextBox, "txtStrength", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of strength is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of strength is 0")), {"vsbStrength", 2880, 99}}},
+    {2760, "Label7", QT_TRANSLATE_NOOP("ui::frmEditor", "Agility :"), 732, {CharacterText::Agility, Kind::TextBox, "txtAgility", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of agility is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of agility is 0")), {"vsbAgility", 2880, 0}}},
+    {3120, "Label8", QT_TRANSLATE_NOOP("ui::frmEditor", "Intelligence :"), 1212, {CharacterText::Intelligence, Kind::TextBox, "txtIntelligence", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of intelligence is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of intelligence is 0")), {"vsbIntelligence", 2880, 0}}},
+    {3480, "Label9", QT_TRANSLATE_NOOP("ui::frmEditor", "Vitality :"), 852, {CharacterText::Vitality, Kind::TextBox, "txtVitality", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of vitality is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of vitality is 0")), {"vsbVitality", 2880, 0}}},
+    {3840, "Label10", QT_TRANSLATE_NOOP("ui::frmEditor", "Luck :"), 612, {CharacterText::Luck, Kind::TextBox, "txtLuck", 2400, 492, nullptr, StatLimit(QT_TRANSLATE_NOOP("ui::FieldChecks", "The greatest amount of luck is 99"), QT_TRANSLATE_NOOP("ui::FieldChecks", "The least amount of luck is 0")), {"vsbLuck", 2880, 0}}},
 };
 
 constexpr FieldRow kCondition[] = {
-    {360, "Label11", "Condition :", 972, {CharacterText::Condition, Kind::ComboBox, "cmbCondition", 1560, 1572, nullptr, Entries{codec::ConditionTable}, kNoBar}},
+    {360, "Label11", QT_TRANSLATE_NOOP("ui::frmEditor", "Condition :"), 972, {CharacterText::Condition, Kind::ComboBox, "cmbCondition", 1560, 1572, nullptr, Entries{codec::ConditionTable}, kNoBar}},
 };
 
 #define ORV_MAGIC_ROW(n, top, label, caption, slash)                                                 \
     {top, label, caption,                                                                            \
-     {codec::MagicCurrent(n), Kind::TextBox, "txtM" #n "c", 1200, 612, "Level " #n " current magic points", kCurrentMagic, {"vsbM" #n "c", 1800, 0}}, \
+     {codec::MagicCurrent(n), Kind::TextBox, "txtM" #n "c", 1200, 612, kCurrentMagicName, kCurrentMagic, {"vsbM" #n "c", 1800, 0}, kFieldHeight, n}, \
      slash,                                                                                          \
-     {codec::MagicMaximum(n), Kind::TextBox, "txtM" #n "m", 2520, 612, "Level " #n " maximum magic points", kMaximumMagic, {"vsbM" #n "m", 3120, 0}}}
+     {codec::MagicMaximum(n), Kind::TextBox, "txtM" #n "m", 2520, 612, kMaximumMagicName, kMaximumMagic, {"vsbM" #n "m", 3120, 0}, kFieldHeight, n}}
 constexpr StatusRow kCurrentStatus[] = {
-    {720, "Label12", "Current HP :",
-     {CharacterText::HPc, Kind::TextBox, "txtHPc", 1200, 612, "Current HP", FieldLimit{999, QT_TRANSLATE_NOOP("FieldChecks", "The maximum current HP is 999"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible current HP is 0")}, {"vsbHpc", 1800, 0}},
+    {720, "Label12", QT_TRANSLATE_NOOP("ui::frmEditor", "Current HP :"),
+     {CharacterText::HPc, Kind::TextBox, "txtHPc", 1200, 612, QT_TRANSLATE_NOOP("ui::frmEditor", "Current HP"), FieldLimit{999, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum current HP is 999"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible current HP is 0")}, {"vsbHpc", 1800, 0}},
      "Label13",
-     {CharacterText::HPm, Kind::TextBox, "txtHPm", 2520, 612, "Maximum HP", FieldLimit{999, QT_TRANSLATE_NOOP("FieldChecks", "The highest possible maximum HP is 999"), 1, QT_TRANSLATE_NOOP("FieldChecks", "The lowest possible maximum HP is 1")}, {"vsbHPm", 3120, 1}}},
-    ORV_MAGIC_ROW(1, 1200, "Label14", "Magic LV 1 :", "Label26"),
-    ORV_MAGIC_ROW(2, 1560, "Label15", "Magic LV 2 :", "Label22"),
-    ORV_MAGIC_ROW(3, 1920, "Label16", "Magic LV 3 :", "Label23"),
-    ORV_MAGIC_ROW(4, 2280, "Label17", "Magic Lv 4 :", "Label24"),
-    ORV_MAGIC_ROW(5, 2640, "Label18", "Magic LV 5 :", "Label25"),
-    ORV_MAGIC_ROW(6, 3000, "Label19", "Magic LV 6 :", "Label27"),
-    ORV_MAGIC_ROW(7, 3360, "Label20", "Magic LV 7 :", "Label29"),
-    ORV_MAGIC_ROW(8, 3720, "Label21", "Magic LV 8 :", "Label28"),
+     {CharacterText::HPm, Kind::TextBox, "txtHPm", 2520, 612, QT_TRANSLATE_NOOP("ui::frmEditor", "Maximum HP"), FieldLimit{999, QT_TRANSLATE_NOOP("ui::FieldChecks", "The highest possible maximum HP is 999"), 1, QT_TRANSLATE_NOOP("ui::FieldChecks", "The lowest possible maximum HP is 1")}, {"vsbHPm", 3120, 1}}},
+    ORV_MAGIC_ROW(1, 1200, "Label14", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 1 :"), "Label26"),
+    ORV_MAGIC_ROW(2, 1560, "Label15", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 2 :"), "Label22"),
+    ORV_MAGIC_ROW(3, 1920, "Label16", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 3 :"), "Label23"),
+    ORV_MAGIC_ROW(4, 2280, "Label17", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic Lv 4 :"), "Label24"),
+    ORV_MAGIC_ROW(5, 2640, "Label18", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 5 :"), "Label25"),
+    ORV_MAGIC_ROW(6, 3000, "Label19", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 6 :"), "Label27"),
+    ORV_MAGIC_ROW(7, 3360, "Label20", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 7 :"), "Label29"),
+    ORV_MAGIC_ROW(8, 3720, "Label21", QT_TRANSLATE_NOOP("ui::frmEditor", "Magic LV 8 :"), "Label28"),
 };
 #undef ORV_MAGIC_ROW
 
 // The money has no caption label of its own: its frame names it.
-constexpr Field kMoney{InventoryText::Money, Kind::TextBox, "txtMoney", 840, 1092, "Money", FieldLimit{999935, QT_TRANSLATE_NOOP("FieldChecks", "The maximum is 999935"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum is 0")}, kNoBar, 420};
+constexpr Field kMoney{InventoryText::Money, Kind::TextBox, "txtMoney", 840, 1092, QT_TRANSLATE_NOOP("ui::frmEditor", "Money"), FieldLimit{999935, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum is 999935"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum is 0")}, kNoBar, 420};
 
 constexpr FieldRow kItems[] = {
-    {360, "Label50", "TENT :", 732, {InventoryText::Tent, Kind::TextBox, "txtTent", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of tents is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of tents is 0")}, {"vsbTent", 2640, 99}}},
-    {720, "Label51", "CABIN :", 732, {InventoryText::Cabin, Kind::TextBox, "txtCabin", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of cabins is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of cabins is 0")}, {"vsbCabin", 2640, 0}}},
-    {1080, "Label46", "HOUSE :", 852, {InventoryText::House, Kind::TextBox, "txtHouse", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of houses is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of houses is 0")}, {"vsbHouse", 2640, 0}}},
-    {1440, "Label52", "HEAL Potion :", 1212, {InventoryText::Healptn, Kind::TextBox, "txtHealptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of heal potions is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of heal potions is 0")}, {"vsbHealptn", 2640, 0}}},
-    {1800, "Label53", "PURE Potion :", 1212, {InventoryText::Pureptn, Kind::TextBox, "txtPureptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of pure potions is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of pure potions is 0")}, {"vsbPureptn", 2640, 0}}},
-    {2160, "Label54", "SOFT Potion :", 1212, {InventoryText::Softptn, Kind::TextBox, "txtSoftptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("FieldChecks", "The maximum number of soft potions is 99"), 0, QT_TRANSLATE_NOOP("FieldChecks", "The minimum number of soft potions is 0")}, {"vsbSoftptn", 2640, 0}}},
+    {360, "Label50", QT_TRANSLATE_NOOP("ui::frmEditor", "TENT :"), 732, {InventoryText::Tent, Kind::TextBox, "txtTent", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of tents is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of tents is 0")}, {"vsbTent", 2640, 99}}},
+    {720, "Label51", QT_TRANSLATE_NOOP("ui::frmEditor", "CABIN :"), 732, {InventoryText::Cabin, Kind::TextBox, "txtCabin", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of cabins is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of cabins is 0")}, {"vsbCabin", 2640, 0}}},
+    {1080, "Label46", QT_TRANSLATE_NOOP("ui::frmEditor", "HOUSE :"), 852, {InventoryText::House, Kind::TextBox, "txtHouse", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of houses is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of houses is 0")}, {"vsbHouse", 2640, 0}}},
+    {1440, "Label52", QT_TRANSLATE_NOOP("ui::frmEditor", "HEAL Potion :"), 1212, {InventoryText::Healptn, Kind::TextBox, "txtHealptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of heal potions is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of heal potions is 0")}, {"vsbHealptn", 2640, 0}}},
+    {1800, "Label53", QT_TRANSLATE_NOOP("ui::frmEditor", "PURE Potion :"), 1212, {InventoryText::Pureptn, Kind::TextBox, "txtPureptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of pure potions is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of pure potions is 0")}, {"vsbPureptn", 2640, 0}}},
+    {2160, "Label54", QT_TRANSLATE_NOOP("ui::frmEditor", "SOFT Potion :"), 1212, {InventoryText::Softptn, Kind::TextBox, "txtSoftptn", 2160, 492, nullptr, FieldLimit{99, QT_TRANSLATE_NOOP("ui::FieldChecks", "The maximum number of soft potions is 99"), 0, QT_TRANSLATE_NOOP("ui::FieldChecks", "The minimum number of soft potions is 0")}, {"vsbSoftptn", 2640, 0}}},
 };
 
 // The 21 item labels in the order of their bytes: the special items in two columns, rows every
@@ -260,13 +270,13 @@ constexpr bool EveryFieldHoldsWhatItShows() {
 static_assert(EveryFieldHoldsWhatItShows());
 
 // The row label without its colon: "Strength :" names the strength field "Strength".
-QString NameOf(const char* caption) {
-    return QString::fromLatin1(caption).remove(QStringLiteral(" :"));
+QString NameOf(const QLabel* caption) {
+    return caption->text().remove(QStringLiteral(" :"));
 }
 
 class Builder {
 public:
-    explicit Builder(ui::Form& form) : form_(form) {}
+    explicit Builder(Form& form) : form_(form) {}
 
     // The panels, their frames and the spells and equipment button, in the order they stack.
     void addPanels() {
@@ -281,7 +291,7 @@ public:
         for (const FieldRow& row : rows) {
             QLabel* label =
                 addLabel(frame, row.label, row.caption, labelLeft, row.top, row.labelWidth);
-            label->setBuddy(addField(frame, row.top, row.field, NameOf(row.caption)));
+            label->setBuddy(addField(frame, row.top, row.field, NameOf(label)));
         }
     }
 
@@ -290,7 +300,8 @@ public:
             QLabel* label = addLabel("Frame2", row.label, row.caption, kLabelLeft, row.top, 1092);
             label->setBuddy(addField("Frame2", row.top, row.current, {}));
             // The "/" names nothing: the maximum is read by its own name, labelled by no caption.
-            addLabel("Frame2", row.slash, "/", 2280, row.top, 132);
+            addLabel("Frame2", row.slash, QT_TRANSLATE_NOOP("ui::frmEditor", "/"), 2280, row.top,
+                     132);
             addField("Frame2", row.top, row.maximum, {});
         }
     }
@@ -300,11 +311,13 @@ public:
         addField(frame, top, field, {});
     }
 
+    // The items are the game's names, shown as they are.
     void addItemLabels() {
         for (const ItemRow& row : kItemLabels) {
-            controls_.items.at(static_cast<std::size_t>(row.item)) = qobject_cast<ui::ItemLabel*>(
-                form_.add({Kind::ItemLabel, row.name, row.container, row.caption, row.left, row.top,
-                           row.width, kLabelHeight}));
+            controls_.items.at(static_cast<std::size_t>(row.item)) =
+                qobject_cast<ItemLabel*>(form_.add(Kind::ItemLabel, QString::fromLatin1(row.name),
+                                                   row.container, QString::fromLatin1(row.caption),
+                                                   row.left, row.top, row.width, kLabelHeight));
         }
     }
 
@@ -321,8 +334,13 @@ private:
     QWidget* addField(const char* frame, int top, const Field& field, const QString& rowName) {
         QWidget* control = form_.add(
             {field.kind, field.name, frame, nullptr, field.left, top, field.width, field.height});
-        const QString name =
-            field.accessibleName ? QString::fromLatin1(field.accessibleName) : rowName;
+        QString name = rowName;
+        if (field.accessibleName) {
+            name = QCoreApplication::translate(form_.context(), field.accessibleName);
+            if (field.level != 0) {
+                name = name.arg(field.level);
+            }
+        }
         control->setAccessibleName(name);
         if (const auto* text = std::get_if<CharacterText>(&field.shows)) {
             controls_.character.at(static_cast<std::size_t>(*text)) = control;
@@ -334,26 +352,26 @@ private:
             controls_.numbers.push_back({qobject_cast<QLineEdit*>(control), limit,
                                          addBar(frame, top, field, *limit, name), field.shows});
         } else if (const auto* entries = std::get_if<Entries>(&field.holds)) {
-            qobject_cast<ui::ComboBox*>(control)->fill(ui::TableEntries(entries->table()));
+            qobject_cast<ComboBox*>(control)->fill(TableEntries(entries->table()));
         }
         return control;
     }
 
-    ui::SpinBar* addBar(const char* frame, int top, const Field& field, const FieldLimit& limit,
-                        const QString& name) {
+    SpinBar* addBar(const char* frame, int top, const Field& field, const FieldLimit& limit,
+                    const QString& name) {
         if (!field.bar.name) {
             return nullptr;
         }
         auto* bar =
-            static_cast<ui::SpinBar*>(form_.add({Kind::SpinBar, field.bar.name, frame, nullptr,
-                                                 field.bar.left, top, kBarWidth, kFieldHeight}));
+            static_cast<SpinBar*>(form_.add({Kind::SpinBar, field.bar.name, frame, nullptr,
+                                             field.bar.left, top, kBarWidth, kFieldHeight}));
         bar->setAccessibleName(name);
         bar->setNumberRange(limit.lower, limit.upper);
         bar->setNumber(field.bar.start);
         return bar;
     }
 
-    ui::Form& form_;
+    Form& form_;
     EditorControls controls_;
 };
 
@@ -368,7 +386,7 @@ const CheckedNumber& EditorControls::number(codec::CharacterText text) const {
     return *found;
 }
 
-EditorControls BuildEditorControls(ui::Form& form) {
+EditorControls BuildEditorControls(Form& form) {
     Builder builder(form);
     builder.addPanels();
     builder.addField("Frame1", 240, kMoney);
@@ -379,7 +397,7 @@ EditorControls BuildEditorControls(ui::Form& form) {
     builder.addItemLabels();
 
     EditorControls controls = builder.take();
-    ui::MakeWhite(controls.inventory.at(static_cast<std::size_t>(InventoryText::Money)), 12);
+    MakeWhite(controls.inventory.at(static_cast<std::size_t>(InventoryText::Money)), 12);
     controls.characterPanel->hide();
     controls.inventoryPanel->hide();
     return controls;
@@ -453,7 +471,9 @@ QStringList InventoryTabOrder() {
             "lblOxyale", "lblSlab",    "lblCanoe",   "lblRuby"};
 }
 
-void SetEditorTabOrder(const ui::Form& form) {
+void SetEditorTabOrder(const Form& form) {
     // One chain: the panel that is hidden drops out of it, so Tab stays within the one shown.
-    ui::SetTabOrder(form, CharacterTabOrder() + InventoryTabOrder());
+    SetTabOrder(form, CharacterTabOrder() + InventoryTabOrder());
 }
+
+} // namespace ui

@@ -19,14 +19,14 @@ class QPushButton;
 class QWidget;
 
 namespace ui {
+
 class Form;
 class ItemLabel;
 class SpinBar;
-} // namespace ui
 
 // The bounds of a number field and what the user is told when a text crosses one (marked for
-// translation in the context FieldChecks, which shows them). Below `lower` (1 for the level and
-// the maximum HP, else 0) the field is corrected to it.
+// translation in the context ui::FieldChecks, which shows them). Below `lower` (1 for the level
+// and the maximum HP, else 0) the field is corrected to it.
 struct FieldLimit {
     int upper;
     const char* upperMessage;
@@ -46,7 +46,7 @@ struct CheckedNumber {
 
     QLineEdit* field;
     const FieldLimit* limit;
-    ui::SpinBar* bar;
+    SpinBar* bar;
     Shows shows;
 };
 
@@ -56,7 +56,7 @@ struct EditorControls {
     QPushButton* spellsAndEquipment = nullptr;
     std::array<QWidget*, kMainWindowCharacterTexts> character{};
     std::array<QLineEdit*, codec::kInventoryTextCount> inventory{};
-    std::array<ui::ItemLabel*, codec::kInventoryItemCount> items{};
+    std::array<ItemLabel*, codec::kInventoryItemCount> items{};
     std::vector<CheckedNumber> numbers;
 
     QWidget* control(codec::CharacterText text) const {
@@ -67,9 +67,11 @@ struct EditorControls {
 };
 
 // Creates both panels and everything in them, hidden, with the scroll bars at their start values.
-EditorControls BuildEditorControls(ui::Form& form);
+EditorControls BuildEditorControls(Form& form);
 
 // The Tab orders of the two panels, and the chain that makes Tab follow them.
 QStringList CharacterTabOrder();
 QStringList InventoryTabOrder();
-void SetEditorTabOrder(const ui::Form& form);
+void SetEditorTabOrder(const Form& form);
+
+} // namespace ui

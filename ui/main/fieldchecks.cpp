@@ -13,10 +13,12 @@
 #include <cmath>
 #include <variant>
 
+namespace ui {
+
 namespace {
 
 const char* const kNameMessage =
-    QT_TRANSLATE_NOOP("FieldChecks", "The character names can be a maximum of 4 letters only.");
+    QT_TRANSLATE_NOOP("ui::FieldChecks", "The character names can be a maximum of 4 letters only.");
 
 double NumberOf(const QLineEdit* field) {
     return codec::TextToNumber(field->text().toStdString());
@@ -32,7 +34,7 @@ bool Unfinished(const QString& text) {
 
 } // namespace
 
-FieldChecks::FieldChecks(const EditorControls& controls, ui::UserMessages& messages,
+FieldChecks::FieldChecks(const EditorControls& controls, UserMessages& messages,
                          QWidget* messageParent)
     : QObject(messageParent), messages_(messages), messageParent_(messageParent),
       numbers_(controls.numbers), edited_(numbers_.size(), false) {
@@ -42,13 +44,13 @@ FieldChecks::FieldChecks(const EditorControls& controls, ui::UserMessages& messa
         connect(field, &QLineEdit::textEdited, this, [this, index] { edited_[index] = true; });
         field->installEventFilter(this);
         const FieldLimit* limit = checked.limit;
-        ui::SpinBar* bar = checked.bar;
+        SpinBar* bar = checked.bar;
         connect(field, &QLineEdit::textChanged, this,
                 [this, field, limit, bar] { checkNumber(field, *limit, bar); });
         if (bar) {
-            connect(bar, &ui::SpinBar::numberChanged, this,
+            connect(bar, &SpinBar::numberChanged, this,
                     [field](int number) { showBarValue(field, number); });
-            connect(bar, &ui::SpinBar::focusReceived, this,
+            connect(bar, &SpinBar::focusReceived, this,
                     [field, bar] { bar->setNumber(barNumber(bar, NumberOf(field))); });
         }
     }
@@ -56,7 +58,7 @@ FieldChecks::FieldChecks(const EditorControls& controls, ui::UserMessages& messa
     connect(name, &QLineEdit::textChanged, this, [this, name] { checkName(name); });
 }
 
-void FieldChecks::checkNumber(QLineEdit* field, const FieldLimit& limit, ui::SpinBar* bar) {
+void FieldChecks::checkNumber(QLineEdit* field, const FieldLimit& limit, SpinBar* bar) {
     const double number = NumberOf(field);
     // Writing the limit back changes the text again, and that check finishes the work.
     if (number > limit.upper) {
@@ -100,7 +102,7 @@ void FieldChecks::showBarValue(QLineEdit* field, int number) {
     }
 }
 
-int FieldChecks::barNumber(const ui::SpinBar* bar, double number) {
+int FieldChecks::barNumber(const SpinBar* bar, double number) {
     // Nearest whole number, halves away from zero, as the savestate stores it.
     const double clamped =
         std::clamp(number, static_cast<double>(bar->bottom()), static_cast<double>(bar->top()));
@@ -143,3 +145,5 @@ bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace ui

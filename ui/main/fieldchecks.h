@@ -13,15 +13,15 @@
 class QLineEdit;
 
 namespace ui {
+
 class SpinBar;
 class UserMessages;
-} // namespace ui
 
 class FieldChecks : public QObject {
     Q_OBJECT
 public:
     // Installs the checks on the fields; messages go to `messages`, over `messageParent`.
-    FieldChecks(const EditorControls& controls, ui::UserMessages& messages, QWidget* messageParent);
+    FieldChecks(const EditorControls& controls, UserMessages& messages, QWidget* messageParent);
 
     // Each number field inside `panel` shows the number that storing it keeps, in place of a
     // text that holds more (the view on screen is being stored).
@@ -34,21 +34,23 @@ protected:
 private:
     // The number stored for numbers_[index], in place of a text that holds more.
     void showStored(std::size_t index);
-    void checkNumber(QLineEdit* field, const FieldLimit& limit, ui::SpinBar* bar);
+    void checkNumber(QLineEdit* field, const FieldLimit& limit, SpinBar* bar);
     void checkName(QLineEdit* field);
     // The scroll bar's value as the field's text: only written when it differs, and with the
     // caret kept where it was (at the end, if it was at the end), so typing is never disturbed.
     // A lone sign or point is a number being typed, and stays.
     static void showBarValue(QLineEdit* field, int number);
-    static int barNumber(const ui::SpinBar* bar, double number);
+    static int barNumber(const SpinBar* bar, double number);
     // The message, then `text` in place of what was typed; `select` leaves it selected, so that
     // the next key typed replaces it.
     void correct(QLineEdit* field, const char* message, const QString& text, bool select);
 
-    ui::UserMessages& messages_;
+    UserMessages& messages_;
     QWidget* messageParent_;
     std::vector<CheckedNumber> numbers_;
     // Which fields the user has edited since they last showed their stored number. Only an edit
     // can leave more than a number: the program writes numbers alone.
     std::vector<bool> edited_;
 };
+
+} // namespace ui

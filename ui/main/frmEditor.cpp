@@ -31,10 +31,14 @@
 #include <QPushButton>
 #include <QShortcut>
 
+namespace ui {
+
 namespace {
 
-const char* const kOpenTitle = "Choose a ORV savestate to edit.";
-const char* const kOpenFilter = "Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*";
+const char* const kOpenTitle =
+    QT_TRANSLATE_NOOP("ui::frmEditor", "Choose a ORV savestate to edit.");
+const char* const kOpenFilter =
+    QT_TRANSLATE_NOOP("ui::frmEditor", "Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*");
 
 // The codec takes paths in UTF-8, as Linux and macOS store names. QFile::encodeName is the same
 // there, but on Windows it gives the ANSI code page, which holds few of the names a user has.
@@ -51,17 +55,18 @@ bool KeepsItsBytes(const QString& path) {
 
 } // namespace
 
-frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget* parent)
-    : QMainWindow(parent), messages_(messages), files_(files), form_(new QWidget(this)) {
+frmEditor::frmEditor(UserMessages& messages, FileChooser& files, QWidget* parent)
+    : QMainWindow(parent), messages_(messages), files_(files),
+      form_(new QWidget(this), staticMetaObject.className()) {
     setObjectName(QStringLiteral("frmEditor"));
-    setWindowTitle(QStringLiteral("Orvane Savestate Editor"));
-    setWindowIcon(ui::WindowIcon());
-    ui::ApplyWindowAppearance(this);
+    setWindowTitle(tr("Orvane Savestate Editor"));
+    setWindowIcon(WindowIcon());
+    ApplyWindowAppearance(this);
 
     // The client area is the central widget below the menu bar; the window keeps its size.
     QWidget* client = form_.clientArea();
     client->setObjectName(QStringLiteral("clientArea"));
-    client->setFixedSize(ui::TwipsSize(8316, 5412));
+    client->setFixedSize(TwipsSize(8316, 5412));
     setCentralWidget(client);
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -71,7 +76,7 @@ frmEditor::frmEditor(ui::UserMessages& messages, ui::FileChooser& files, QWidget
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     controls_ = BuildEditorControls(form_);
     SetEditorTabOrder(form_);
-    ui::PlaceClientArea(this, ui::TwipsPoint(396, 1020), client);
+    PlaceClientArea(this, TwipsPoint(396, 1020), client);
     checks_ = new FieldChecks(controls_, messages_, this);
     inventory_ = new InventoryPanel(controls_, this);
 
@@ -126,26 +131,26 @@ QAction* frmEditor::addItem(QMenu* menu, const char* name, const QString& captio
 void frmEditor::createMenus() {
     QMenuBar* bar = menuBar();
 
-    mnuFile = bar->addMenu(QStringLiteral("&File"));
+    mnuFile = bar->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    connect(addItem(mnuFile, "mnuFileOpen", QStringLiteral("&Open")), &QAction::triggered, this,
+    connect(addItem(mnuFile, "mnuFileOpen", tr("&Open")), &QAction::triggered, this,
             &frmEditor::mnuFileOpen_Click);
-    mnuFileSave = addItem(mnuFile, "mnuFileSave", QStringLiteral("&Save"));
+    mnuFileSave = addItem(mnuFile, "mnuFileSave", tr("&Save"));
     connect(mnuFileSave, &QAction::triggered, this, &frmEditor::mnuFileSave_Click);
-    mnuFileClose = addItem(mnuFile, "mnuFileClose", QStringLiteral("&Close"));
+    mnuFileClose = addItem(mnuFile, "mnuFileClose", tr("&Close"));
     connect(mnuFileClose, &QAction::triggered, this, &frmEditor::mnuFileClose_Click);
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFileBlank"));
-    connect(addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit")), &QAction::triggered, this,
+    connect(addItem(mnuFile, "mnuFileExit", tr("E&xit")), &QAction::triggered, this,
             &frmEditor::mnuFileExit_Click);
     connect(mnuFile, &QMenu::aboutToShow, this, &frmEditor::updateFileMenu);
 
-    mnuView = bar->addMenu(QStringLiteral("&View"));
+    mnuView = bar->addMenu(tr("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     for (int index = 1; index <= kInventoryView; ++index) {
         QAction* item = index == kViewSeparator ? mnuView->addSeparator()
                         : index == kInventoryView
-                            ? mnuView->addAction(QStringLiteral("&Inventory"))
-                            : mnuView->addAction(QStringLiteral("Character &%1").arg(index));
+                            ? mnuView->addAction(tr("&Inventory"))
+                            : mnuView->addAction(tr("Character &%1").arg(index));
         item->setObjectName(QStringLiteral("mnuViewCHR"));
         item->setProperty("index", index);
         mnuViewCHR.at(static_cast<std::size_t>(index)) = item;
@@ -156,9 +161,9 @@ void frmEditor::createMenus() {
     }
     connect(mnuView, &QMenu::aboutToShow, this, &frmEditor::updateViewMenu);
 
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(addItem(help, "mnuHelpAbout", QStringLiteral("&About")), &QAction::triggered, this,
+    connect(addItem(help, "mnuHelpAbout", tr("&About")), &QAction::triggered, this,
             &frmEditor::mnuHelpAbout_Click);
 
     // A menu drops down as a window of its own, and windows take the application's font, not
@@ -183,9 +188,9 @@ void frmEditor::updateViewMenu() {
 
 void frmEditor::mnuFileOpen_Click() {
     // The dialog starts where the savestate opened last in this run lies, else at home.
-    const QString chosen = files_.openFileName(
-        this, QString::fromLatin1(kOpenTitle), ui::QtFileFilter(QString::fromLatin1(kOpenFilter)),
-        lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
+    const QString chosen =
+        files_.openFileName(this, tr(kOpenTitle), QtFileFilter(tr(kOpenFilter)),
+                            lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
     OpenCancelled = codec::CheckFileName(CodecPath(chosen));
     // A cancelled dialog leaves the open file open.
     if (OpenCancelled == 1) {
@@ -340,7 +345,7 @@ void frmEditor::showCharacter(int character) {
     level.bar->setNumber(static_cast<int>(codec::TextToNumber(level.field->text().toStdString())));
     controls_.inventoryPanel->hide();
     QGroupBox* panel = controls_.characterPanel;
-    panel->setTitle(QStringLiteral("Character %1").arg(character));
+    panel->setTitle(tr("Character %1").arg(character));
     panel->show();
 }
 
@@ -390,3 +395,5 @@ void frmEditor::endProgram() {
     close();
     emit programEnded();
 }
+
+} // namespace ui

@@ -14,22 +14,22 @@
 #include <array>
 #include <memory>
 
-class CharacterPanel;
-class FieldChecks;
-class InventoryPanel;
 class QAction;
 class QMenu;
-class frmSpellsandEquipment;
-class frmSure;
-
-namespace ui {
-class FileChooser;
-class UserMessages;
-} // namespace ui
 
 namespace uitest {
 struct EditorAccess;
 }
+
+namespace ui {
+
+class CharacterPanel;
+class FieldChecks;
+class FileChooser;
+class InventoryPanel;
+class UserMessages;
+class frmSpellsandEquipment;
+class frmSure;
 
 class frmEditor : public QMainWindow {
     Q_OBJECT
@@ -41,8 +41,7 @@ public:
     static constexpr std::array<int, codec::kCharacterCount + 1> kViews{1, 2, 3, 4, kInventoryView};
     static_assert(codec::kCharacterCount == 4, "kViews lists every character's view");
 
-    explicit frmEditor(ui::UserMessages& messages, ui::FileChooser& files,
-                       QWidget* parent = nullptr);
+    explicit frmEditor(UserMessages& messages, FileChooser& files, QWidget* parent = nullptr);
     ~frmEditor() override;
 
 signals:
@@ -97,9 +96,9 @@ private:
     bool saveDocument();
     void endProgram();
 
-    ui::UserMessages& messages_;
-    ui::FileChooser& files_;
-    ui::Form form_;
+    UserMessages& messages_;
+    FileChooser& files_;
+    Form form_;
     EditorControls controls_;
     CharacterPanel& characterPanel();
 
@@ -123,3 +122,5 @@ private:
     int OpenCancelled = 0;
     bool ending_ = false;
 };
+
+} // namespace ui

@@ -6,6 +6,8 @@
 
 using codec::IoError;
 
+namespace ui {
+
 namespace {
 
 // The translation context of every text below.
@@ -148,3 +150,5 @@ QString IoMessage(const codec::IoResult& result, IoStep step) {
     }
     return row.tellsWhatIsLeft ? message + QLatin1Char(' ') + WhatIsLeft(result) : message;
 }
+
+} // namespace ui

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+namespace ui {
+
 enum class IoStep : std::uint8_t { Open, Save };
 
 // What %2 of a row's texts stands for. %1 is always the path, %3 the least size of a savestate.
@@ -32,3 +34,5 @@ std::span<const IoText> IoTexts();
 // The message for a failed open or save; empty for a result that is no failure. A step that
 // never meets an outcome words it as the other step does.
 QString IoMessage(const codec::IoResult& result, IoStep step);
+
+} // namespace ui

@@ -9,6 +9,8 @@
 
 using codec::CharacterText;
 
+namespace ui {
+
 namespace {
 
 // The text of a text box or drop-down, in the codec's UTF-8.
@@ -16,7 +18,7 @@ std::string FieldText(const QWidget* field) {
     if (const auto* box = qobject_cast<const QLineEdit*>(field)) {
         return box->text().toStdString();
     }
-    return qobject_cast<const ui::ComboBox*>(field)->text().toStdString();
+    return qobject_cast<const ComboBox*>(field)->text().toStdString();
 }
 
 // Writing a different text runs the field's check, exactly as typing it would.
@@ -25,7 +27,7 @@ void SetFieldText(QWidget* field, const std::string& text) {
     if (auto* box = qobject_cast<QLineEdit*>(field)) {
         box->setText(value);
     } else {
-        qobject_cast<ui::ComboBox*>(field)->setText(value);
+        qobject_cast<ComboBox*>(field)->setText(value);
     }
 }
 
@@ -97,13 +99,13 @@ using codec::InventoryText;
 
 InventoryPanel::InventoryPanel(const EditorControls& controls, QObject* parent)
     : QObject(parent), texts_(controls.inventory), items_(controls.items) {
-    for (ui::ItemLabel* label : items_) {
-        connect(label, &ui::ItemLabel::clicked, this,
+    for (ItemLabel* label : items_) {
+        connect(label, &ItemLabel::clicked, this,
                 [label] { label->setMissing(!label->missing()); });
     }
 }
 
-ui::ItemLabel* InventoryPanel::itemLabel(InventoryItem item) const {
+ItemLabel* InventoryPanel::itemLabel(InventoryItem item) const {
     return items_.at(static_cast<std::size_t>(item));
 }
 
@@ -132,3 +134,5 @@ codec::InventoryFields InventoryPanel::fields() const {
     }
     return fields;
 }
+
+} // namespace ui

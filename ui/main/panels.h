@@ -14,6 +14,9 @@
 #include <string>
 
 class QWidget;
+
+namespace ui {
+
 class frmSpellsandEquipment;
 
 class CharacterPanel {
@@ -42,9 +45,11 @@ public:
     codec::InventoryFields fields() const;
 
 private:
-    ui::ItemLabel* itemLabel(codec::InventoryItem item) const;
+    ItemLabel* itemLabel(codec::InventoryItem item) const;
     QWidget* textField(std::size_t text) const;
 
     std::array<QLineEdit*, codec::kInventoryTextCount> texts_;
-    std::array<ui::ItemLabel*, codec::kInventoryItemCount> items_;
+    std::array<ItemLabel*, codec::kInventoryItemCount> items_;
 };
+
+} // namespace ui

@@ -17,27 +17,27 @@
 
 namespace uitest {
 
-const QString& EditorAccess::currentFileName(const frmEditor& editor) {
+const QString& EditorAccess::currentFileName(const ui::frmEditor& editor) {
     return editor.CurrentFileName;
 }
 
-QWidget* EditorAccess::control(const frmEditor& editor, const QString& name) {
+QWidget* EditorAccess::control(const ui::frmEditor& editor, const QString& name) {
     return editor.form_.widget(name);
 }
 
-QAction* EditorAccess::viewItem(const frmEditor& editor, int index) {
+QAction* EditorAccess::viewItem(const ui::frmEditor& editor, int index) {
     return editor.viewItem(index);
 }
 
-frmSpellsandEquipment* EditorAccess::spellsAndEquipment(frmEditor& editor) {
+ui::frmSpellsandEquipment* EditorAccess::spellsAndEquipment(ui::frmEditor& editor) {
     return editor.spellsAndEquipment();
 }
 
-frmSure* EditorAccess::savePrompt(const frmEditor& editor) {
+ui::frmSure* EditorAccess::savePrompt(const ui::frmEditor& editor) {
     return editor.sure_;
 }
 
-void EditorAccess::setSaveSeam(frmEditor& editor, codec::SaveSeam seam) {
+void EditorAccess::setSaveSeam(ui::frmEditor& editor, codec::SaveSeam seam) {
     editor.saveSeam_ = std::move(seam);
 }
 
@@ -115,7 +115,7 @@ QByteArray ReadFile(const QString& path) {
 
 namespace {
 
-QMenu* OpenMenu(frmEditor& editor, const char* name) {
+QMenu* OpenMenu(ui::frmEditor& editor, const char* name) {
     auto* menu = editor.findChild<QMenu*>(QString::fromLatin1(name));
     editor.menuBar()->setActiveAction(menu->menuAction());
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
@@ -138,7 +138,7 @@ QChar AccessKey(const QAction* item) {
 
 } // namespace
 
-bool Choose(frmEditor& editor, const char* menuName, QAction* item) {
+bool Choose(ui::frmEditor& editor, const char* menuName, QAction* item) {
     QMenu* menu = OpenMenu(editor, menuName);
     if (!item->isEnabled()) {
         CloseMenu(menu);
@@ -148,11 +148,11 @@ bool Choose(frmEditor& editor, const char* menuName, QAction* item) {
     return true;
 }
 
-bool Choose(frmEditor& editor, const char* menuName, const char* itemName) {
+bool Choose(ui::frmEditor& editor, const char* menuName, const char* itemName) {
     return Choose(editor, menuName, editor.findChild<QAction*>(QString::fromLatin1(itemName)));
 }
 
-bool EnabledWhenOpened(frmEditor& editor, const char* menuName, QAction* item) {
+bool EnabledWhenOpened(ui::frmEditor& editor, const char* menuName, QAction* item) {
     QMenu* menu = OpenMenu(editor, menuName);
     const bool enabled = item->isEnabled();
     CloseMenu(menu);
@@ -160,7 +160,7 @@ bool EnabledWhenOpened(frmEditor& editor, const char* menuName, QAction* item) {
 }
 
 Session::Session(const QByteArray& bytes)
-    : editor(messages, chooser), ended(&editor, &frmEditor::programEnded) {
+    : editor(messages, chooser), ended(&editor, &ui::frmEditor::programEnded) {
     path = WriteFile(dir, QStringLiteral("party.sav"), bytes);
     original = bytes;
     editor.show();
@@ -195,7 +195,7 @@ void Session::type(const char* name, const QString& keys) const {
 }
 
 int Session::markedView() const {
-    for (int index : frmEditor::kViews) {
+    for (int index : ui::frmEditor::kViews) {
         if (EditorAccess::viewItem(editor, index)->isChecked()) {
             return index;
         }

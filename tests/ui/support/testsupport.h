@@ -25,24 +25,23 @@ class QScrollBar;
 namespace ui {
 class ComboBox;
 class SpinBar;
-} // namespace ui
-
 class frmSpellsandEquipment;
 class frmSure;
+} // namespace ui
 
 namespace uitest {
 
 // What only tests reach in the editor's window, as its friend: none of it is the window's API.
 struct EditorAccess {
-    static const QString& currentFileName(const frmEditor& editor);
+    static const QString& currentFileName(const ui::frmEditor& editor);
     // A control of the main window by its objectName; nullptr for a name it has not built.
-    static QWidget* control(const frmEditor& editor, const QString& name);
-    static QAction* viewItem(const frmEditor& editor, int index);
+    static QWidget* control(const ui::frmEditor& editor, const QString& name);
+    static QAction* viewItem(const ui::frmEditor& editor, int index);
     // Built on first use, as the editor builds it.
-    static frmSpellsandEquipment* spellsAndEquipment(frmEditor& editor);
-    static frmSure* savePrompt(const frmEditor& editor);
+    static ui::frmSpellsandEquipment* spellsAndEquipment(ui::frmEditor& editor);
+    static ui::frmSure* savePrompt(const ui::frmEditor& editor);
     // In place of the real steps by which Save writes, syncs and closes the file.
-    static void setSaveSeam(frmEditor& editor, codec::SaveSeam seam);
+    static void setSaveSeam(ui::frmEditor& editor, codec::SaveSeam seam);
 };
 
 class RecordingMessages : public ui::UserMessages {
@@ -85,10 +84,10 @@ QByteArray ReadFile(const QString& path);
 
 // Opens `menu` from the menu bar (so its items' states are set as a user would see them) and
 // chooses `item` with its access key; returns false when the item is disabled.
-bool Choose(frmEditor& editor, const char* menu, QAction* item);
-bool Choose(frmEditor& editor, const char* menu, const char* item);
+bool Choose(ui::frmEditor& editor, const char* menu, QAction* item);
+bool Choose(ui::frmEditor& editor, const char* menu, const char* item);
 // Opens a menu and reports whether the item is enabled, then closes the menu again.
-bool EnabledWhenOpened(frmEditor& editor, const char* menu, QAction* item);
+bool EnabledWhenOpened(ui::frmEditor& editor, const char* menu, QAction* item);
 
 // Where a scroll bar's arrow is, as the bar's style lays it out, and a click on it.
 QRect ArrowRect(const QScrollBar* bar, QStyle::SubControl arrow);
@@ -133,7 +132,7 @@ struct Session {
     QTemporaryDir dir;
     RecordingMessages messages;
     ScriptedChooser chooser;
-    frmEditor editor;
+    ui::frmEditor editor;
     QSignalSpy ended;
     QString path;
     QByteArray original;
