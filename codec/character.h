@@ -6,8 +6,6 @@
 
 #include <array>
 #include <string>
-
-#include <string>
 #include <string_view>
 
 namespace codec {
