@@ -148,6 +148,23 @@ protected:
         return DocumentFrom(bytes);
     }
 
+    // A new savestate as a save test starts from it: opened as the editor opens it, its bytes as
+    // they were, and a document that differs from them in every field byte.
+    struct Prepared {
+        std::string path;
+        OpenedFile opened;
+        Bytes before;
+        Savestate document;
+    };
+    Prepared Prepare(const std::string& name, std::size_t size) {
+        Prepared prepared;
+        prepared.path = MakeFile(name, size);
+        prepared.opened = Opened(prepared.path);
+        prepared.before = ReadFile(prepared.path);
+        prepared.document = Differing(prepared.path);
+        return prepared;
+    }
+
     // A path that must be refused at Open, how it is made and what the refusal says.
     struct ReadRefusal {
         const char* label;

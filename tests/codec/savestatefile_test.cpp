@@ -153,10 +153,7 @@ TEST_F(SavestateFileTest, WriteRefusesAReadOnlyFile) {
 }
 
 TEST_F(SavestateFileTest, StepsOfASaveRunInOrderThroughTheSeam) {
-    const std::string path = MakeFile("steps.sav", 1008);
-    OpenedFile opened = Opened(path);
-    const Bytes before = ReadFile(path);
-    const Savestate document = Differing(path);
+    auto [path, opened, before, document] = Prepare("steps.sav", 1008);
     Faults faults;
     const std::size_t handles = OpenHandles();
     ASSERT_TRUE(WriteSavestate(path, document, opened, faults.Seam()));
@@ -260,10 +257,7 @@ TEST_F(SavestateFileTest, SavingTwiceNeedsNoNewRead) {
 // When putting the earlier bytes back fails as well, the message must not claim the file is as
 // before; what reached the file is still known, so the save can be retried without a new read.
 TEST_F(SavestateFileTest, AFailedRestoreIsReportedAndTheRetryStillWorks) {
-    const std::string path = MakeFile("stuck.sav", 1008);
-    OpenedFile opened = Opened(path);
-    const Bytes before = ReadFile(path);
-    const Savestate document = Differing(path);
+    auto [path, opened, before, document] = Prepare("stuck.sav", 1008);
     Faults faults;
     faults.failWrite = 13;
     faults.writesStayFailed = true;
@@ -483,10 +477,8 @@ TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
             std::cout << "[   NOTE   ] \"removed\" left out under Wine\n";
             continue;
         }
-        const std::string path = MakeFile("during" + std::to_string(number++) + ".sav", 1008);
-        OpenedFile opened = Opened(path);
-        const Bytes before = ReadFile(path);
-        const Savestate document = Differing(path);
+        auto [path, opened, before, document] =
+            Prepare("during" + std::to_string(number++) + ".sav", 1008);
         const Bytes wanted = Overlaid(before, document);
         Bytes expected;
         const IoResult result =
@@ -519,10 +511,7 @@ TEST_F(DuringASaveTest, ASecondSaveMeanwhileIsRefused) {
 // A save that finds the file locked waits a while; once the other editor is done it goes on
 // and finds what that one wrote, and while the lock stays it gives up with nothing written.
 TEST_F(SavestateFileTest, ASaveWaitsForAnotherEditorsLockButNotForEver) {
-    const std::string path = MakeFile("locked.sav", 1008);
-    OpenedFile opened = Opened(path);
-    const Bytes before = ReadFile(path);
-    const Savestate document = Differing(path);
+    auto [path, opened, before, document] = Prepare("locked.sav", 1008);
     {
         PlatformFile other;
         HoldLock(path, other);

@@ -134,10 +134,7 @@ TEST_F(DuringASavePosix, ASecondSaveMeanwhileIsRefused) {
 // A save that finds the file locked by an editor in another process waits; once that one is
 // done it goes on and finds what that one wrote.
 TEST_F(SavestateFilePosix, ASaveWaitsForAnotherProcessLock) {
-    const std::string path = MakeFile("locked.sav", 1008);
-    OpenedFile opened = Opened(path);
-    const Bytes before = ReadFile(path);
-    const Savestate document = Differing(path);
+    auto [path, opened, before, document] = Prepare("locked.sav", 1008);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -172,10 +169,8 @@ TEST_F(SavestateFilePosix, ASaveKilledAtEachWriteLeavesEveryRunOldOrNew) {
     const std::vector<Range> runs = Runs();
     for (int kill = 0; kill <= static_cast<int>(runs.size()); ++kill) {
         SCOPED_TRACE(kill);
-        const std::string path = MakeFile("killed" + std::to_string(kill) + ".sav", 1100);
-        OpenedFile opened = Opened(path);
-        const Bytes before = ReadFile(path);
-        const Savestate document = Differing(path);
+        auto [path, opened, before, document] =
+            Prepare("killed" + std::to_string(kill) + ".sav", 1100);
         const pid_t child = ::fork();
         if (child == 0) {
             int calls = 0;

@@ -109,10 +109,7 @@ TEST_F(SavestateFileWin32, AReadOnlyFileOpensButIsNotWritten) {
 // Another program that holds the savestate open without sharing it keeps the editor out; the
 // Win32 error comes back as the C library's number.
 TEST_F(SavestateFileWin32, AFileAnotherProgramHoldsAloneIsRefused) {
-    const std::string path = MakeFile("held.sav", 1008);
-    OpenedFile opened = Opened(path);
-    const Bytes before = ReadFile(path);
-    const Savestate document = Differing(path);
+    auto [path, opened, before, document] = Prepare("held.sav", 1008);
     const HANDLE held = OpenAsAnotherProgram(path, GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     Savestate read = Sentinel();
@@ -131,10 +128,7 @@ TEST_F(SavestateFileWin32, AFileAnotherProgramHoldsAloneIsRefused) {
 // writing still opens it, reads every byte (the lock lies beyond the end of the file) and writes
 // outside the fields; the save keeps that byte.
 TEST_F(DuringASaveTest, AnEmulatorKeepsReadingAndWritingWhileTheEditorSaves) {
-    const std::string path = MakeFile("emulated.sav", 1500);
-    OpenedFile opened = Opened(path);
-    const Bytes before = ReadFile(path);
-    const Savestate document = Differing(path);
+    auto [path, opened, before, document] = Prepare("emulated.sav", 1500);
     constexpr std::size_t kOutside = 100; // between the inventory and the first record
     Bytes seen(before.size());
     DWORD got = 0;
