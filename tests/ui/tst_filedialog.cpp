@@ -27,6 +27,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+#include <QTreeView>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -451,6 +453,7 @@ void FileDialogTest::partsWithoutPublicApiAreThere() {
         const QList<QPair<const char*, QObject*>> parts{
             {"model", ui::DialogPart<QFileSystemModel>(*dialog, "qt_filesystem_model")},
             {"list", ui::DialogPart<QAbstractItemView>(*dialog, "listView")},
+            {"details", ui::DialogPart<QTreeView>(*dialog, "treeView")},
             {"name box", ui::DialogPart<QLineEdit>(*dialog, "fileNameEdit")},
             {"file types", ui::DialogPart<QComboBox>(*dialog, "fileTypeCombo")},
             {"buttons", ui::DialogPart<QDialogButtonBox>(*dialog, "buttonBox")}};

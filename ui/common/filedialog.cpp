@@ -78,8 +78,8 @@ void MatchEveryNameForStarDotStar(QFileDialog& dialog) {
 // Modified) are made as wide as their titles and the entries shown, and the dialog, within the
 // screen, as wide as they need: Qt's first widths cut the sizes, types and dates short.
 void FitColumnsToEntries(QFileDialog& dialog) {
-    auto* model = dialog.findChild<QFileSystemModel*>();
-    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = DialogPart<QFileSystemModel>(dialog, "qt_filesystem_model");
+    auto* view = DialogPart<QTreeView>(dialog, "treeView");
     if (model == nullptr || view == nullptr) {
         return;
     }
