@@ -28,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeView>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
