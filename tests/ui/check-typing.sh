@@ -61,15 +61,35 @@ focus() {
   xdotool windowfocus --sync "$w"
   echo "$w"
 }
-# The keys queue in the X server and the editor takes them in order; the pauses only let a
-# menu come up before the key that chooses from it.
-menu() { xdotool key "alt+$1"; sleep 0.2; xdotool key "$2"; sleep 0.2; }
+# How many windows of the editor are on screen: a menu that drops down is one more.
+shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+# Waits up to ten seconds for that many windows of the editor to be on screen.
+count() {
+  for _ in $(seq 200); do [ "$(shown)" -eq "$1" ] && return; sleep 0.05; done
+  fail "$2"
+}
+# Alt and the menu's letter, then the item's letter once the menu is on screen; returns when
+# the menu has gone again (and the window the item opens, if a third argument says so, is up),
+# so the next key reaches what the item left with the focus.
+menu() {
+  local before
+  before=$(shown)
+  xdotool key "alt+$1"
+  count $((before + 1)) "alt+$1 opened no menu"
+  xdotool key "$2"
+  count $((before + ${3:-0})) "the menu of alt+$1 stayed up after $2"
+}
+# Waits up to ten seconds for the X input focus to be on that window.
+focused() {
+  for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return; sleep 0.05; done
+  fail "$2"
+}
 
 QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= "$app" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 win=$(focus "Orvane Savestate Editor")
-menu f o
+menu f o 1
 focus "Choose a ORV" >/dev/null
 # The path typed key by key, so the name box's completion list is up when Return is pressed.
 xdotool type --delay 10 "$file"
@@ -77,22 +97,21 @@ sleep 0.3
 shot completion
 xdotool key Return
 gone "Choose a ORV"
-# No window is given the focus by hand here: the first keys after Return must reach the editor.
+# No window is given the focus by hand here: the editor must take it back by itself, and the
+# first keys after Return must reach it.
+focused "$win" "the editor did not take the keyboard back after the dialog closed"
 shot opened
 menu v i
 xdotool key Up # the inventory's first Tab stop, the houses' scroll bar: 0 becomes 1
-sleep 0.2
 xdotool mousemove --window "$win" 134 71 click 1 # the money field
-sleep 0.2
 menu v 1
 xdotool type --delay 30 99
-sleep 0.2
 shot character
 menu v i
 shot inventory
 menu f s
 # Save has written once the editor takes a key again: the About box it opens answers that.
-xdotool key alt+h; sleep 0.2; xdotool key a
+menu h a 1
 up "ORV Savestate Editor" >/dev/null
 
 money=$(od -An -tu1 -j28 -N3 "$file" | tr -s ' ')
