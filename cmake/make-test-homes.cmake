@@ -1,7 +1,7 @@
 # cmake -DROOT=DIR -DNAMES=a,b,... -P make-test-homes.cmake: DIR/NAME/{home,config,cache,data,
-# runtime} for every name, new and empty; the runtime folder is the owner's alone, as a session's
-# must be.
-file(REMOVE_RECURSE ${ROOT})
+# runtime} for every name, where missing; the runtime folder is the owner's alone, as a session's
+# must be. What a test left there stays, as in a home: emptying them would pull the folders from
+# under another run of the suite in the same tree.
 string(REPLACE "," ";" names "${NAMES}")
 foreach(name IN LISTS names)
     foreach(folder home config cache data runtime)

@@ -1,7 +1,7 @@
 # Every test runs with a home, configuration, cache, data and runtime folder of its own under
 # the build tree: what a test or a library it loads keeps there (Qt's QtProject.conf, dconf's
 # and AT-SPI's caches, D-Bus's machine files) never lands in the home of whoever runs the tests,
-# and no test sees what another left. The test orvedit.test-homes makes them afresh, empty,
+# and no test sees what another left. The test orvedit.test-homes makes those that are missing
 # before the others run; the tests of one GoogleTest program share that program's.
 #
 # A test folder calls orvedit_test_homes() once, anywhere: at the end of the folder every test

@@ -36,7 +36,9 @@ cookie=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
 touch "$work/server-auth" "$work/client-auth"
 xauth -q -f "$work/server-auth" add :0 . "$cookie"
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -auth "$work/server-auth" \
+# -noreset: by default the server resets when its last client leaves, and a client that connects
+# meanwhile (the editor, while AT-SPI's launcher has just let go) is turned away.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -auth "$work/server-auth" \
   3>"$work/display" >"$work/log" 2>&1 &
 server=$!
 display=
