@@ -76,6 +76,9 @@ struct Faults {
     int writeError = EIO;
     int failSync = -1; // the call number of the sync that fails
     int failClose = -1;
+    // The error number the lock, the look at the locked file or the read of its ranges fails
+    // with; 0 lets it through.
+    int lockError = 0, statusError = 0, readError = 0;
 
     int writes = 0, syncs = 0, closes = 0;
     std::vector<char> steps; // 'w', 's', 'c' in the order the writer took them
@@ -116,6 +119,18 @@ struct Faults {
             }
             return real();
         };
+        const auto failingWith = [](int error) {
+            return [error](const FileStep& real) {
+                if (error != 0) {
+                    errno = error;
+                    return -1;
+                }
+                return real();
+            };
+        };
+        seam.lock = failingWith(lockError);
+        seam.status = failingWith(statusError);
+        seam.read = failingWith(readError);
         return seam;
     }
 };

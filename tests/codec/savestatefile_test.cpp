@@ -192,6 +192,12 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
          EIO, true, Unmended},
         {"close fails", [](const std::string&, Faults& f) { f.failClose = 0; },
          IoError::CloseFailed, EIO, true, Unmended},
+        {"the lock fails", [](const std::string&, Faults& f) { f.lockError = ENOLCK; },
+         IoError::LockFailed, ENOLCK, false, Unmended},
+        {"examining the locked file fails", [](const std::string&, Faults& f) { f.statusError = EIO; },
+         IoError::ExamineFailed, EIO, false, Unmended},
+        {"reading the ranges back fails", [](const std::string&, Faults& f) { f.readError = EIO; },
+         IoError::ReadFailed, EIO, false, Unmended},
         {"changed underneath inside a range",
          [](const std::string& p, Faults&) {
              Bytes now = ReadFile(p);

@@ -30,6 +30,9 @@ struct Faults {
     int writeError = EIO;
     bool failSync = false;
     bool failClose = false;
+    // The error number the lock, the look at the locked file or the read of its fields before
+    // the writes fails with; 0 lets it through.
+    int lockError = 0, statusError = 0, readError = 0;
     int writes = 0;
 
     codec::SaveSeam seam() {
@@ -57,6 +60,18 @@ struct Faults {
             }
             return real();
         };
+        const auto failingWith = [](int error) {
+            return [error](const codec::FileStep& real) {
+                if (error != 0) {
+                    errno = error;
+                    return -1;
+                }
+                return real();
+            };
+        };
+        seam.lock = failingWith(lockError);
+        seam.status = failingWith(statusError);
+        seam.read = failingWith(readError);
         return seam;
     }
 };
@@ -144,6 +159,18 @@ void FaultsTest::saveFaultKeepsEveryEdit_data() {
                                   "error.") +
                                   asBefore
                            << false;
+    QTest::newRow("lock") << "lock" << -1
+                          << QStringLiteral("The file \"%1\" could not be locked for saving: No "
+                                            "locks available. Nothing was saved.")
+                          << false;
+    QTest::newRow("examine") << "examine" << -1
+                             << QStringLiteral("The file \"%1\" could not be examined: "
+                                               "Input/output error. Nothing was saved.")
+                             << false;
+    QTest::newRow("read") << "read" << -1
+                          << QStringLiteral("The file \"%1\" could not be read before saving: "
+                                            "Input/output error. Nothing was saved.")
+                          << false;
     QTest::newRow("changed-underneath")
         << "changed" << -1
         << QStringLiteral("Another program has changed the file \"%1\" since it was opened or "
@@ -201,6 +228,12 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
         faults.failSync = true;
     } else if (fault == QLatin1String("close")) {
         faults.failClose = true;
+    } else if (fault == QLatin1String("lock")) {
+        faults.lockError = ENOLCK;
+    } else if (fault == QLatin1String("examine")) {
+        faults.statusError = EIO;
+    } else if (fault == QLatin1String("read")) {
+        faults.readError = EIO;
     } else if (fault == QLatin1String("changed")) {
         // The game saved again: character 3's current HP.
         QByteArray changed = s.original;
