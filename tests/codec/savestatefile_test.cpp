@@ -218,6 +218,13 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
              fs::rename(other, p);
          },
          IoError::AnotherFile, 0, false, ReadAgain},
+        // Only which file it is tells this from a change underneath: every byte is the same.
+        {"replaced by a copy of itself",
+         [&](const std::string& p, Faults&) {
+             WriteFile(other, ReadFile(p));
+             fs::rename(other, p);
+         },
+         IoError::AnotherFile, 0, false, ReadAgain},
         {"read-only", [](const std::string& p, Faults&) { MakeReadOnly(p); }, IoError::ReadOnly, 0,
          false,
          [](const std::string& p) {

@@ -182,6 +182,9 @@ void FaultsTest::saveFaultKeepsEveryEdit_data() {
                        "its place. Nothing was saved; open it again to edit the file that is "
                        "there now.");
     QTest::newRow("replaced") << "replaced" << -1 << anotherFile << true;
+    // Byte for byte the file that was opened, yet another file: told apart from a change only
+    // by which file it is.
+    QTest::newRow("replaced-by-copy") << "copy" << -1 << anotherFile << true;
     QTest::newRow("symlink") << "symlink" << -1 << anotherFile << true;
     // Root included: the mode decides, whoever runs the editor.
     QTest::newRow("readonly") << "readonly" << -1
@@ -243,6 +246,10 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
     } else if (fault == QLatin1String("replaced")) {
         uitest::WriteFile(s.dir, QStringLiteral("other.sav"), OtherParty());
         // As mv does: rename(2) over the open file's name.
+        QVERIFY(std::rename(QFile::encodeName(other).constData(),
+                            QFile::encodeName(s.path).constData()) == 0);
+    } else if (fault == QLatin1String("copy")) {
+        uitest::WriteFile(s.dir, QStringLiteral("other.sav"), s.original);
         QVERIFY(std::rename(QFile::encodeName(other).constData(),
                             QFile::encodeName(s.path).constData()) == 0);
     } else if (fault == QLatin1String("symlink")) {
