@@ -6,6 +6,7 @@
 // where it is another file now).
 
 #include "codec/document.h"
+#include "tests/codec/savefaults.h"
 #include "testsupport.h"
 #include "ui/dialogs/frmSure.h"
 
@@ -24,57 +25,8 @@ using uitest::Session;
 
 namespace {
 
-// A seam that lets every step through to the real one except the one picked by a row.
-struct Faults {
-    int failWrite = -1; // the call number of the write that fails once
-    int writeError = EIO;
-    bool failSync = false;
-    bool failClose = false;
-    // The error number the lock, the look at the locked file or the read of its fields before
-    // the writes fails with; 0 lets it through.
-    int lockError = 0, statusError = 0, readError = 0;
-    int writes = 0;
-
-    codec::SaveSeam seam() {
-        codec::SaveSeam seam;
-        seam.write = [this](std::span<const std::uint8_t> bytes, std::size_t offset,
-                            const codec::WriteStep& real) -> long {
-            if (writes++ == failWrite) {
-                errno = writeError;
-                return -1;
-            }
-            return real(bytes, offset);
-        };
-        seam.sync = [this](const codec::FileStep& real) {
-            if (std::exchange(failSync, false)) {
-                errno = EIO;
-                return -1;
-            }
-            return real();
-        };
-        seam.close = [this](const codec::FileStep& real) {
-            if (std::exchange(failClose, false)) {
-                real(); // the descriptor is released all the same, as on Linux
-                errno = EIO;
-                return -1;
-            }
-            return real();
-        };
-        const auto failingWith = [](int error) {
-            return [error](const codec::FileStep& real) {
-                if (error != 0) {
-                    errno = error;
-                    return -1;
-                }
-                return real();
-            };
-        };
-        seam.lock = failingWith(lockError);
-        seam.status = failingWith(statusError);
-        seam.read = failingWith(readError);
-        return seam;
-    }
-};
+// The codec tests' fake below the save, which makes the step a row picks fail.
+using codec::test::Faults;
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -228,9 +180,9 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
         faults.failWrite = failingWrite;
         faults.writeError = failingWrite == 1 ? ENOSPC : EIO;
     } else if (fault == QLatin1String("fsync")) {
-        faults.failSync = true;
+        faults.failSync = 0;
     } else if (fault == QLatin1String("close")) {
-        faults.failClose = true;
+        faults.failClose = 0;
     } else if (fault == QLatin1String("lock")) {
         faults.lockError = ENOLCK;
     } else if (fault == QLatin1String("examine")) {
@@ -267,7 +219,7 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
         QVERIFY(QFile::remove(s.path));
         QVERIFY(QDir(s.dir.path()).mkdir(name));
     }
-    uitest::EditorAccess::setSaveSeam(s.editor, faults.seam());
+    uitest::EditorAccess::setSaveSeam(s.editor, faults.Seam());
     const QStringList entries = Entries(s.dir.path());
     const bool isFile = QFileInfo(s.path).isFile();
     const QByteArray before = isFile ? s.file() : QByteArray();
