@@ -5,7 +5,7 @@
 # before the others run; the tests of one GoogleTest program share that program's.
 #
 # A test folder calls orvedit_test_homes() once, anywhere: at the end of the folder every test
-# added there gets its folders.
+# added there gets its folders. A test left without them stops the configuration.
 
 set(ORVEDIT_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
 
@@ -43,9 +43,28 @@ macro(orvedit_test_homes)
     cmake_language(DEFER CALL _orvedit_give_test_homes)
 endmacro()
 
-# Added last, once every folder has named its tests.
+# The tests added in `dir` and the folders below it.
+function(_orvedit_tests_below dir out)
+    get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        _orvedit_tests_below(${subdir} below)
+        list(APPEND tests ${below})
+    endforeach()
+    set(${out} ${tests} PARENT_SCOPE)
+endfunction()
+
+# Added last, once every folder has named its tests; a test without folders of its own (its
+# folder never called orvedit_test_homes) stops the configuration.
 function(_orvedit_add_test_homes_setup)
     get_property(names GLOBAL PROPERTY ORVEDIT_TEST_HOME_NAMES)
+    _orvedit_tests_below(${PROJECT_SOURCE_DIR} tests)
+    foreach(test IN LISTS tests)
+        if(NOT test IN_LIST names)
+            message(FATAL_ERROR "The test ${test} has no home of its own: its folder's "
+                                "CMakeLists.txt is to call orvedit_test_homes()")
+        endif()
+    endforeach()
     if(NOT names)
         return()
     endif()
