@@ -134,6 +134,13 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
             &QWidget::hide);
 }
 
+void frmSpellsandEquipment::enableFields(bool enabled) {
+    // The frames hold every field; Close stays usable.
+    for (const char* frame : {"Frame2", "Frame3", "Frame4"}) {
+        form_.get(QLatin1String(frame))->setEnabled(enabled);
+    }
+}
+
 ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) const {
     return dropDowns_.at(static_cast<std::size_t>(field) - kFirstDropDown);
 }
@@ -153,9 +160,11 @@ void frmSpellsandEquipment::releaseFields() {
     }
     // The window itself takes no keys; it is where the focus goes back to when it is activated.
     setFocus(Qt::OtherFocusReason);
+    enableFields(false);
 }
 
 void frmSpellsandEquipment::resumeFields() {
+    enableFields(true);
     if (focusWidget() != this) {
         return;
     }
