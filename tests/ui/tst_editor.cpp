@@ -166,6 +166,7 @@ private slots:
     void spellsAndEquipmentFollowTheShownCharacter();
     void equipmentEditedWhileInventoryShownIsNotStored();
     void equipmentIsDisabledWhileNoCharacterIsShown();
+    void promptAndEquipmentStayAboveTheMainWindow();
     void itemLabelsToggleAndAreStoredOnlyWhenEncoded();
     void inventoryEditReachesTheFileThroughSave();
     void closeDropsEditsAndExitNoLongerAsks();
@@ -424,6 +425,28 @@ void EditorTest::equipmentIsDisabledWhileNoCharacterIsShown() {
     QVERIFY(s.save());
     QCOMPARE(s.file().mid(Savestate::record(2) + 24, 4),
              s.original.mid(Savestate::record(2) + 24, 4));
+}
+
+// The prompt and the spells and equipment window are dialogs of the main window, which the
+// window system keeps above it (on X11 only a dialog's transient parent is passed on as
+// WM_TRANSIENT_FOR), and neither is modal: the main window still takes the View menu.
+void EditorTest::promptAndEquipmentStayAboveTheMainWindow() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
+    QVERIFY(s.exit());
+    const QList<QWidget*> windows{uitest::EditorAccess::spellsAndEquipment(s.editor),
+                                  uitest::EditorAccess::savePrompt(s.editor)};
+    for (QWidget* window : windows) {
+        QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
+        QCOMPARE(window->windowType(), Qt::Dialog);
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), s.editor.windowHandle());
+        QCOMPARE(window->windowModality(), Qt::NonModal);
+    }
+    QVERIFY(s.view(2));
+    QCOMPARE(s.markedView(), 2);
 }
 
 void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {

@@ -63,7 +63,9 @@ QString SpellName(std::size_t level, std::size_t slot) {
 } // namespace
 
 frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
-    : QWidget(parent, Qt::Window), form_(this, staticMetaObject.className()) {
+    // A dialog of the main window: the window system keeps it above that window (X11's
+    // WM_TRANSIENT_FOR, a Wayland parent), while both keep taking input, since it is not modal.
+    : QWidget(parent, Qt::Dialog), form_(this, staticMetaObject.className()) {
     SetUpDialog(this, {"frmSpellsandEquipment",
                        QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Spells and Equipment"), 8208,
                        4488, 516, 1128});
