@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr std::size_t kRun = 336;  // character 2's strength: one run of its own
+constexpr std::size_t kRun = 336; // character 2's strength: one run of its own
 constexpr int kSpreadNs = 60'000; // the other write's moment, from the save's start
 constexpr std::uint8_t kRead = 10, kEditor = 20, kOther = 30;
 
 bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) ==
-                                   static_cast<ssize_t>(bytes.size());
+    const bool ok =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     if (fd >= 0) {
         ::close(fd);
     }

@@ -400,7 +400,7 @@ TEST_F(SavestateFileTest, ASaveWritesEachChangedRunOnce) {
 TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
     const std::size_t inRun20 = Runs()[20].offset;
     const std::size_t inRun0 = Runs()[0].offset;
-    const Range run5 = Runs()[5];
+    const Range run5 = Runs()[5]; // what the "others" row's program writes again
     ASSERT_EQ(Runs()[22].offset, 768u);
     ASSERT_EQ(Runs()[25].offset, 960u);
     // The first byte from `cut` on that was not zero: where the zeros of a file cut there and
@@ -428,11 +428,12 @@ TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
         std::function<Bytes(const std::string& path, const Bytes& before, const Bytes& wanted)> act;
         IoError kind;
         bool restored = false;
-        int failAt = -1;                       // a write that fails after the act
-        std::optional<bool> mixed = {};        // the file is not as opened (else: !restored)
-        std::vector<ByteRange> others = {};    // left with the other program's bytes
-        long long size = 0;                    // for CutShort and GrewBack: the size reported
-        std::function<ByteRange(const Bytes& before)> zeroed = {}; // for GrewBack
+        long long size = 0;             // for CutShort and GrewBack: the size reported
+        int failAt = -1;                // a write that fails after the act
+        std::optional<bool> mixed = {}; // the file is not as opened (else: !restored)
+        // For GrewBack: the bytes that are zeros now, given what the file held.
+        std::function<ByteRange(const Bytes& before)> zeroed = {};
+        int othersRun = -1; // the run left with the other program's bytes, if any
     };
     const std::string other = PathOf("other.sav");
     // Windows may refuse to rename over a file that is open; the save then completes.
@@ -466,14 +467,14 @@ TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
              fs::resize_file(p, 1000);
              return Bytes(before.begin(), before.begin() + 1000);
          },
-         IoError::CutShort, true, -1, {}, {}, 1000},
+         IoError::CutShort, true, 1000},
         {"truncated between writes", 10,
          [&](const std::string& p, const Bytes& before, const Bytes&) {
              fs::resize_file(p, 500);
              // What was written below 500 is put back; nothing is written beyond.
              return Bytes(before.begin(), before.begin() + 500);
          },
-         IoError::CutShort, true, -1, {}, {}, 500},
+         IoError::CutShort, true, 500},
         // The write after the check grows the file back to its old size: the zeros it left
         // are named, and nothing claims the file is as it was.
         {"truncated between the last check and the last write", 25,
@@ -481,7 +482,7 @@ TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
              fs::resize_file(p, 500);
              return grownBack(before, 500, 960, 1008);
          },
-         IoError::GrewBack, true, -1, true, {}, 1008,
+         IoError::GrewBack, true, 1008, -1, true,
          [&](const Bytes& before) {
              const std::size_t from = firstNonZero(before, 500);
              return ByteRange{from, 960 - from};
@@ -491,7 +492,7 @@ TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
              fs::resize_file(p, 500);
              return grownBack(before, 500, 768, 816);
          },
-         IoError::GrewBack, true, -1, true, {}, 816,
+         IoError::GrewBack, true, 816, -1, true,
          [&](const Bytes& before) {
              const std::size_t from = firstNonZero(before, 500);
              return ByteRange{from, 768 - from};
@@ -507,7 +508,7 @@ TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
              WriteFile(p, now);
              return expected;
          },
-         IoError::WriteFailed, true, 13, true, {ByteRange{run5.offset, run5.width}}},
+         IoError::WriteFailed, true, 0, 13, true, nullptr, 5},
         {"the file grows", -1,
          [&](const std::string& p, const Bytes&, const Bytes& wanted) {
              Bytes now = ReadFile(p);
@@ -518,7 +519,7 @@ TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
              expected.insert(expected.end(), tail.begin(), tail.end());
              return expected;
          },
-         IoError::None, false, -1, false},
+         IoError::None, false, 0, -1, false},
         {"bytes outside the ranges change", 5,
          [&](const std::string& p, const Bytes&, const Bytes& wanted) {
              Bytes now = ReadFile(p);
@@ -530,7 +531,7 @@ TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
              WriteFile(p, now);
              return expected;
          },
-         IoError::None, false, -1, false},
+         IoError::None, false, 0, -1, false},
         {"truncated after the last write", -1,
          [&](const std::string& p, const Bytes&, const Bytes& wanted) {
              fs::resize_file(p, 1000);
@@ -569,7 +570,7 @@ TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
              WriteFile(p, now);
              return wanted;
          },
-         IoError::None, false, -1, false},
+         IoError::None, false, 0, -1, false},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -600,7 +601,12 @@ TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
         } else {
             EXPECT_EQ(ReadFile(path), expected);
         }
-        EXPECT_EQ(result.others, c.others);
+        std::vector<ByteRange> others;
+        if (c.othersRun >= 0) {
+            const Range run = Runs()[static_cast<std::size_t>(c.othersRun)];
+            others.push_back({run.offset, run.width});
+        }
+        EXPECT_EQ(result.others, others);
         EXPECT_TRUE(result.stillNew.empty());
         if (c.kind == IoError::CutShort || c.kind == IoError::GrewBack) {
             EXPECT_EQ(result.size, c.size);

@@ -70,9 +70,9 @@ TEST_F(SavestateFilePosix, SaveRefusesAFileWithNoName) {
     ASSERT_GE(held, 0);
     fs::remove(path);
     Faults faults;
-    const IoResult result = WriteSavestate("/proc/self/fd/" + std::to_string(held),
-                                           DocumentFrom(RandomBytes(1008, rng)), opened,
-                                           faults.Seam());
+    const IoResult result =
+        WriteSavestate("/proc/self/fd/" + std::to_string(held),
+                       DocumentFrom(RandomBytes(1008, rng)), opened, faults.Seam());
     EXPECT_EQ(result.kind, IoError::Nameless);
     EXPECT_EQ(faults.writes, 0);
     Bytes after(before.size());

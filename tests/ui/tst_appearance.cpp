@@ -586,8 +586,9 @@ void AppearanceTest::openDialogShowsEveryColumnInFull() {
         if (view && view->isVisible()) {
             QHeaderView* header = view->header();
             failure = QStringLiteral("the folder was not listed");
-            if (allFiles &&
-                QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 2; })) {
+            if (allFiles && QTest::qWaitFor([view] {
+                    return view->model()->rowCount(view->rootIndex()) == 2;
+                })) {
                 QTest::qWait(50);
                 auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
                 types->setFocus();

@@ -7,11 +7,11 @@
 #include "ui/main/iomessages.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -201,14 +201,12 @@ QList<Worded> EveryMessage(ui::IoStep step) {
         // another program's bytes left, or with zeros a cut left; not put back, in part or as
         // far as anyone knows.
         const QList<Left> left =
-            row.tellsWhatIsLeft ? QList<Left>{{true, false, false, false, false},
-                                              {true, true, false, false, false},
-                                              {true, false, false, true, false},
-                                              {true, false, false, false, true},
-                                              {false, false, true, false, false},
-                                              {false, false, true, true, false},
-                                              {false, false, false, false, false}}
-                                : QList<Left>{{false, false, false, false, false}};
+            row.tellsWhatIsLeft
+                ? QList<Left>{{true, false, false, false, false}, {true, true, false, false, false},
+                              {true, false, false, true, false},  {true, false, false, false, true},
+                              {false, false, true, false, false}, {false, false, true, true, false},
+                              {false, false, false, false, false}}
+                : QList<Left>{{false, false, false, false, false}};
         for (int error : errors) {
             for (const Left& l : left) {
                 result.error = error;
@@ -299,11 +297,10 @@ private slots:
         const auto sentences = [&](QString rest) {
             QStringList found;
             while (!rest.isEmpty()) {
-                const auto then = std::find_if(following.cbegin(), following.cend(),
-                                               [&](const QString& f) {
-                                                   return rest == f ||
-                                                          rest.startsWith(f + QLatin1Char(' '));
-                                               });
+                const auto then =
+                    std::find_if(following.cbegin(), following.cend(), [&](const QString& f) {
+                        return rest == f || rest.startsWith(f + QLatin1Char(' '));
+                    });
                 if (then == following.cend()) {
                     return QStringList();
                 }

@@ -37,9 +37,6 @@ public:
 private:
     void enableFields(bool enabled);
 
-public:
-
-private:
     static constexpr auto kFirstDropDown = static_cast<std::size_t>(codec::CharacterText::WS1);
 
     Form form_;
