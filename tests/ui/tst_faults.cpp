@@ -1,7 +1,8 @@
-// Save when something went wrong between Open and Save: a write, the sync or the close fails,
-// another program changed the file or put another file in its place, the file was made
-// read-only, removed, cut short or replaced by a folder. Each time the editor says what
-// happened in one message, leaves the file byte for byte as it was before the save, creates
+// Save when something went wrong between Open and Save, or during it: a write, the sync or the
+// close fails, another program changed the file or put another file in its place, the file was
+// made read-only, removed, cut short or replaced by a folder. Each time the editor says what
+// happened in one message, leaves the file byte for byte as it was before the save (but for
+// what it cannot undo and names: zeros a cut left, another program's newer bytes), creates
 // nothing, keeps every edit, and saves once things are put right (after opening the file again
 // where it is another file now).
 
