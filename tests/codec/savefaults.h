@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,6 +29,9 @@ struct Faults {
     // The error number the lock, the look at the locked file or the read of its ranges fails
     // with; 0 lets it through.
     int lockError = 0, statusError = 0, readError = 0;
+    // Another program's step, just before the write with that call number (after its checks).
+    int meanwhileAt = -1;
+    std::function<void()> meanwhile;
 
     int writes = 0, syncs = 0, closes = 0;
     std::vector<char> steps; // 'w', 's', 'c' in the order the writer took them
@@ -37,6 +41,9 @@ struct Faults {
         seam.write = [this](std::span<const std::uint8_t> bytes, std::size_t offset,
                             const WriteStep& real) -> long {
             steps.push_back('w');
+            if (writes == meanwhileAt && meanwhile) {
+                meanwhile();
+            }
             const int call = writes++;
             if (call == failWrite || (writesStayFailed && failWrite >= 0 && call > failWrite)) {
                 if (partBefore > 0 && call == failWrite) {

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using uitest::ClickArrow;
 using uitest::ModalAnswer;
@@ -163,6 +165,8 @@ private slots:
     void choosingTheShownCharacterEncodesAndDecodesIt();
     void spellsAndEquipmentFollowTheShownCharacter();
     void equipmentEditedWhileInventoryShownIsNotStored();
+    void equipmentIsDisabledWhileNoCharacterIsShown();
+    void promptAndEquipmentStayAboveTheMainWindow();
     void itemLabelsToggleAndAreStoredOnlyWhenEncoded();
     void inventoryEditReachesTheFileThroughSave();
     void closeDropsEditsAndExitNoLongerAsks();
@@ -369,6 +373,80 @@ void EditorTest::equipmentEditedWhileInventoryShownIsNotStored() {
     s.equipment("cmbWS1")->setText(QStringLiteral("Katana"));
     QVERIFY(s.view(1));
     QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Large Knife"));
+}
+
+// Nothing Save would not store can be typed: with the inventory shown, or the file closed, the
+// window's fields are disabled, still showing character 2's values; the next character view
+// enables them again. Close stays usable.
+void EditorTest::equipmentIsDisabledWhileNoCharacterIsShown() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
+    ui::frmSpellsandEquipment* window = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    QVERIFY(window->isVisible());
+    const auto fields = [&] {
+        QList<QWidget*> all;
+        for (QComboBox* box : window->findChildren<QComboBox*>()) {
+            all << box;
+        }
+        for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+            all << box;
+        }
+        return all;
+    };
+    QCOMPARE(fields().size(), 40);
+    const auto enabled = [&](bool wanted) {
+        for (QWidget* field : fields()) {
+            if (field->isEnabled() != wanted) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QVERIFY(enabled(true));
+    const QString weapon = s.equipment("cmbWS1")->text();
+
+    for (const bool closing : {false, true}) {
+        const char* away = closing ? "close" : "inventory";
+        QVERIFY(closing ? uitest::Choose(s.editor, "mnuFile", "mnuFileClose")
+                        : s.view(ui::frmEditor::kInventoryView));
+        QVERIFY2(enabled(false), away);
+        QVERIFY(window->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
+        QCOMPARE(s.equipment("cmbWS1")->text(), weapon);
+        QTest::keyClicks(s.equipment("cmbWS1"), QStringLiteral("Katana"));
+        QCOMPARE(s.equipment("cmbWS1")->text(), weapon);
+        if (closing) {
+            QVERIFY(s.open());
+        }
+        QVERIFY(s.view(2));
+        QVERIFY2(enabled(true), away);
+    }
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(2) + 24, 4),
+             s.original.mid(Savestate::record(2) + 24, 4));
+}
+
+// The prompt and the spells and equipment window are dialogs of the main window, which the
+// window system keeps above it (on X11 only a dialog's transient parent is passed on as
+// WM_TRANSIENT_FOR), and neither is modal: the main window still takes the View menu.
+void EditorTest::promptAndEquipmentStayAboveTheMainWindow() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
+    QVERIFY(s.exit());
+    const QList<QWidget*> windows{uitest::EditorAccess::spellsAndEquipment(s.editor),
+                                  uitest::EditorAccess::savePrompt(s.editor)};
+    for (QWidget* window : windows) {
+        QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
+        QCOMPARE(window->windowType(), Qt::Dialog);
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), s.editor.windowHandle());
+        QCOMPARE(window->windowModality(), Qt::NonModal);
+    }
+    QVERIFY(s.view(2));
+    QCOMPARE(s.markedView(), 2);
 }
 
 void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {

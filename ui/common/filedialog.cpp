@@ -74,9 +74,10 @@ void MatchEveryNameForStarDotStar(QFileDialog& dialog) {
     }
 }
 
-// Each time a folder has been listed, the detail view's columns (Name, Size, Type, Date
-// Modified) are made as wide as their titles and the entries shown, and the dialog, within the
-// screen, as wide as they need: Qt's first widths cut the sizes, types and dates short.
+// Each time a folder has been listed, or the entries shown have changed (another filter lets
+// other names through), the detail view's columns (Name, Size, Type, Date Modified) are made as
+// wide as their titles and the entries shown, and the dialog, within the screen, as wide as they
+// need: Qt's first widths cut the sizes, types and dates short.
 void FitColumnsToEntries(QFileDialog& dialog) {
     auto* model = DialogPart<QFileSystemModel>(dialog, "qt_filesystem_model");
     auto* view = DialogPart<QTreeView>(dialog, "treeView");
@@ -96,6 +97,9 @@ void FitColumnsToEntries(QFileDialog& dialog) {
     };
     // Once the dialog is on screen and laid out: a folder may be listed before it is shown.
     QObject::connect(model, &QFileSystemModel::directoryLoaded, view,
+                     [view, fit] { QTimer::singleShot(0, view, fit); });
+    // A new filter's names are sorted in after a turn of the event loop, as a new layout.
+    QObject::connect(model, &QFileSystemModel::layoutChanged, view,
                      [view, fit] { QTimer::singleShot(0, view, fit); });
 }
 

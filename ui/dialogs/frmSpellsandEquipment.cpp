@@ -63,7 +63,9 @@ QString SpellName(std::size_t level, std::size_t slot) {
 } // namespace
 
 frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
-    : QWidget(parent, Qt::Window), form_(this, staticMetaObject.className()) {
+    // A dialog of the main window: the window system keeps it above that window (X11's
+    // WM_TRANSIENT_FOR, a Wayland parent), while both keep taking input, since it is not modal.
+    : QWidget(parent, Qt::Dialog), form_(this, staticMetaObject.className()) {
     SetUpDialog(this, {"frmSpellsandEquipment",
                        QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Spells and Equipment"), 8208,
                        4488, 516, 1128});
@@ -134,6 +136,13 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
             &QWidget::hide);
 }
 
+void frmSpellsandEquipment::enableFields(bool enabled) {
+    // The frames hold every field; Close stays usable.
+    for (const char* frame : {"Frame2", "Frame3", "Frame4"}) {
+        form_.get(QLatin1String(frame))->setEnabled(enabled);
+    }
+}
+
 ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) const {
     return dropDowns_.at(static_cast<std::size_t>(field) - kFirstDropDown);
 }
@@ -153,9 +162,11 @@ void frmSpellsandEquipment::releaseFields() {
     }
     // The window itself takes no keys; it is where the focus goes back to when it is activated.
     setFocus(Qt::OtherFocusReason);
+    enableFields(false);
 }
 
 void frmSpellsandEquipment::resumeFields() {
+    enableFields(true);
     if (focusWidget() != this) {
         return;
     }

@@ -27,13 +27,16 @@ public:
 
     // Shows the window, or brings it to the front when it is shown already.
     void present();
-    // While the fields belong to no character on screen (after Close), none of them holds the
-    // focus, so keys typed into the window change nothing; showing a character again gives the
-    // focus back to the field it was on.
+    // While the fields belong to no character on screen (the inventory is shown, or the file
+    // was closed), they are disabled, still showing what they showed, and none of them holds
+    // the focus, so nothing can be typed that no save would store; showing a character again
+    // enables them and gives the focus back to the field it was on.
     void releaseFields();
     void resumeFields();
 
 private:
+    void enableFields(bool enabled);
+
     static constexpr auto kFirstDropDown = static_cast<std::size_t>(codec::CharacterText::WS1);
 
     Form form_;

@@ -23,7 +23,9 @@ constexpr ControlRow kControls[] = {
 } // namespace
 
 frmSure::frmSure(QWidget* parent)
-    : QWidget(parent, Qt::Window), form_(this, staticMetaObject.className()) {
+    // A dialog of the main window: the window system keeps it above that window (X11's
+    // WM_TRANSIENT_FOR, a Wayland parent), while both keep taking input, since it is not modal.
+    : QWidget(parent, Qt::Dialog), form_(this, staticMetaObject.className()) {
     SetUpDialog(this, {"frmSure", QT_TRANSLATE_NOOP("ui::frmSure", "Are you sure?"), 4176, 2076,
                        2052, 2892});
 

@@ -262,6 +262,10 @@ void frmEditor::mnuViewCHR_Click(int index) {
         // keyboard focus.
         controls_.inventoryPanel->show();
         controls_.characterPanel->hide();
+        // Nothing in the spells and equipment window is stored while no character is shown.
+        if (equipment_) {
+            equipment_->releaseFields();
+        }
     } else {
         showCharacter(index);
     }
