@@ -53,7 +53,8 @@ package-check: build
 	ctest --test-dir $(BUILD) -R '^install\.package$$' --no-tests=error --output-on-failure
 
 # The whole project again with AddressSanitizer (leak checks included) and UBSan, every test run
-# in that tree; any compiler warning fails it. Qt itself is not instrumented; it reports no leaks, so nothing is suppressed.
+# in that tree; any compiler warning fails it. Qt itself is not instrumented; it reports no
+# leaks, so nothing is suppressed.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1

@@ -502,9 +502,8 @@ IoResult WriteSavestate(const std::string& path, const Savestate& document, Open
     }
     // Held until the last handle is closed, so a second editor finds this one's bytes.
     const Stretch locked = Spanned();
-    if (const int error = ThroughSeam(seam.lock, [&] {
-            return file.lock(locked.offset, locked.width, seam.lockPatience);
-        })) {
+    if (const int error = ThroughSeam(
+            seam.lock, [&] { return file.lock(locked.offset, locked.width, seam.lockPatience); })) {
         return Failure(error == EAGAIN ? IoError::Locked : IoError::LockFailed, path,
                        error == EAGAIN ? 0 : error);
     }

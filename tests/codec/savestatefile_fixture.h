@@ -1,8 +1,9 @@
 #pragma once
 
 // What the tests of the savestate reader and writer share: the fixture (savefaults.h has the seam
-// that makes single steps fail), and the runners of the case tables whose rows are split between the portable tests
-// (savestatefile_test.cpp) and those that need POSIX (savestatefile_test_posix.cpp).
+// that makes single steps fail), and the runners of the case tables whose rows are split between
+// the portable tests (savestatefile_test.cpp) and those that need POSIX
+// (savestatefile_test_posix.cpp).
 
 #include "codec/savestatefile.h"
 #include "savefaults.h"

@@ -165,8 +165,8 @@ TEST_F(DuringASaveTest, AnotherProgramMayRenameTheFileAwayWhileTheEditorSaves) {
     BOOL renamed = FALSE;
     DWORD why = 0;
     const IoResult result = SaveWith(path, opened, document, 1, [&] {
-        renamed = MoveFileExW(NativePath(path).wstring().c_str(),
-                              NativePath(moved).wstring().c_str(), 0);
+        renamed =
+            MoveFileExW(NativePath(path).wstring().c_str(), NativePath(moved).wstring().c_str(), 0);
         why = GetLastError();
     });
     ASSERT_TRUE(renamed) << "the editor's handle kept the file from being renamed: " << why;
