@@ -4,7 +4,6 @@
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/main/editorlayout.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 using codec::CharacterText;
@@ -37,52 +36,31 @@ constexpr auto Index(CharacterText field) {
 
 } // namespace
 
-CharacterPanel::CharacterPanel(const EditorControls& controls,
-                               const frmSpellsandEquipment& equipment)
-    : equipment_(equipment) {
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        const auto field = static_cast<CharacterText>(i);
-        controls_[i] =
-            i < controls.character.size() ? controls.control(field) : equipment.dropDown(field);
-    }
-}
+CharacterPanel::CharacterPanel(const EditorControls& controls, frmSpellsandEquipment& equipment)
+    : equipment_(equipment), controls_(controls.character) {}
 
 QWidget* CharacterPanel::control(CharacterText field) const {
     return controls_.at(Index(field));
 }
 
 void CharacterPanel::show(const codec::CharacterFields& fields) const {
-    auto setTexts = [&](CharacterText first, CharacterText last) {
-        for (std::size_t i = Index(first); i <= Index(last); ++i) {
-            const auto field = static_cast<CharacterText>(i);
-            SetFieldText(control(field), fields[field]);
-        }
-    };
-    auto setMarks = [&](std::size_t first) {
-        for (std::size_t i = first; i < first + codec::kSlotCount; ++i) {
-            equipment_.equippedBox(i)->setChecked(fields.equipped[i]);
-        }
-    };
     setName(fields.name);
-    setTexts(CharacterText::Class, CharacterText::M8m);
-    setMarks(codec::WeaponMark(1));
-    setTexts(CharacterText::WS1, CharacterText::WS4);
-    setMarks(codec::ArmourMark(1));
-    setTexts(CharacterText::AS1, CharacterText::AS4);
-    setTexts(CharacterText::S11, CharacterText::S83);
+    for (std::size_t i = Index(CharacterText::Class); i < kMainWindowCharacterTexts; ++i) {
+        const auto field = static_cast<CharacterText>(i);
+        SetFieldText(control(field), fields[field]);
+    }
+    equipment_.showCharacter(fields);
 }
 
 codec::CharacterFields CharacterPanel::fields() const {
     codec::CharacterFields fields;
-    for (std::size_t i = Index(CharacterText::Class); i < codec::kCharacterTextCount; ++i) {
+    for (std::size_t i = Index(CharacterText::Class); i < kMainWindowCharacterTexts; ++i) {
         const auto field = static_cast<CharacterText>(i);
         fields[field] = FieldText(control(field));
     }
     fields.name =
         qobject_cast<const QLineEdit*>(control(CharacterText::Name))->text().toStdU32String();
-    for (std::size_t i = 0; i < codec::kEquippedMarks; ++i) {
-        fields.equipped[i] = equipment_.equippedBox(i)->isChecked();
-    }
+    equipment_.readCharacter(fields);
     return fields;
 }
 

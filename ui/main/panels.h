@@ -21,7 +21,7 @@ class frmSpellsandEquipment;
 
 class CharacterPanel {
 public:
-    CharacterPanel(const EditorControls& controls, const frmSpellsandEquipment& equipment);
+    CharacterPanel(const EditorControls& controls, frmSpellsandEquipment& equipment);
 
     // Sets every control in decoding order; each text goes through its field check as it is set.
     void show(const codec::CharacterFields& fields) const;
@@ -31,8 +31,8 @@ public:
 private:
     QWidget* control(codec::CharacterText field) const;
 
-    const frmSpellsandEquipment& equipment_;
-    std::array<QWidget*, codec::kCharacterTextCount> controls_{};
+    frmSpellsandEquipment& equipment_;
+    std::array<QWidget*, kMainWindowCharacterTexts> controls_{};
 };
 
 class InventoryPanel : public QObject {
