@@ -10,6 +10,7 @@
 #include "ui/common/application.h"
 #include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
+#include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/main/frmEditor.h"
 
 #include <QAbstractItemView>
@@ -199,7 +200,7 @@ private:
     std::array<QCheckBox*, codec::kEquippedMarks> marks_{};
 };
 
-QString Shown(const ui::frmEditor& editor, const char* control) {
+QString Shown(ui::frmEditor& editor, const char* control) {
     return qobject_cast<QLineEdit*>(
                uitest::EditorAccess::control(editor, QString::fromLatin1(control)))
         ->text();
@@ -221,6 +222,12 @@ void ViewSwitch() {
     Require(uitest::Choose(editor, "mnuFile", "mnuFileOpen"), "Open was disabled");
     Require(uitest::Choose(editor, "mnuView", uitest::EditorAccess::viewItem(editor, 1)),
             "Character 1 was disabled");
+    // Its spells and equipment window shown once and hidden again, so every switch fills its
+    // 32 drop-downs and 8 boxes as the baseline fills its hidden window's.
+    ui::frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(editor);
+    equipment->present();
+    Require(QTest::qWaitForWindowExposed(equipment), "the spells window was never exposed");
+    equipment->hide();
     QCoreApplication::processEvents();
     Require(uitest::EditorAccess::viewItem(editor, 1)->isChecked() &&
                 Shown(editor, "txtName") == QLatin1String("Ann "),

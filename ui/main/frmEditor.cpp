@@ -31,6 +31,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 namespace ui {
 
@@ -61,7 +64,6 @@ frmEditor::frmEditor(UserMessages& messages, FileChooser& files, QWidget* parent
       form_(new QWidget(this), staticMetaObject.className()) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(tr("Orvane Savestate Editor"));
-    setWindowIcon(WindowIcon());
     ApplyWindowAppearance(this);
 
     // The client area is the central widget below the menu bar; the window keeps its size.
@@ -324,6 +326,26 @@ void frmEditor::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     sure_->present();
+}
+
+void frmEditor::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!iconGiven_ && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+bool frmEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (!iconGiven_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // X11 takes a window's icon as every bitmap decoded at once (8.5 M instructions for the
+        // 16 to 256 pixel set); given once the window is painted, they do not hold up its first
+        // frame. Queued, so the expose is painted first.
+        iconGiven_ = true;
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { setWindowIcon(WindowIcon()); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // --- Document lifecycle ----------------------------------------------------------------------

@@ -51,6 +51,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The window's first expose, after which it takes its icon.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The tests' way in (tests/ui/support): the controls by name, the other windows, the file
@@ -127,6 +130,7 @@ private:
     QString lastFolder_; // of the savestate opened last; kept for this run only
     int OpenCancelled = 0;
     bool ending_ = false;
+    bool iconGiven_ = false;
 };
 
 } // namespace ui
