@@ -1,9 +1,10 @@
 // The first use of each part that is built when first needed, against the same step again: the
 // first Open (which builds the inventory panel), the first character shown (the character
 // panel), the first inventory view, and the first opening of the spells and equipment window
-// (its controls). Each step is timed from the command to its window painted, and prints one
-// line "<step> first_us=... again_us=...". Under callgrind each step is also dumped on its own,
-// so its instructions can be read from the dump named after it.
+// (its controls). Each step is timed twice over: the command itself, from the menu item or
+// button to its return, and on to its window painted. It prints one line per step,
+// "<step> first_us=... first_painted_us=... again_us=... again_painted_us=...". Under callgrind
+// (--collect-atstart=no) each command is collected on its own and dumped under its name.
 
 #include "measure.h"
 #include "testsupport.h"
@@ -51,15 +52,18 @@ void Settle(QWindow* shown = nullptr) {
     }
 }
 
-double TimedUs(const char* name, const std::function<void()>& step,
-               const std::function<QWindow*()>& shown = {}) {
+struct Timed {
+    double commandUs;
+    double paintedUs;
+};
+
+Timed TimedStep(const char* name, const std::function<void()>& step,
+                const std::function<QWindow*()>& shown = {}) {
     const bench::Clock::time_point start = bench::Clock::now();
-    auto work = [&] {
-        step();
-        Settle(shown ? shown() : nullptr);
-    };
-    ORVEDIT_COUNTED(name, work);
-    return bench::NanosecondsSince(start) / 1000.0;
+    ORVEDIT_COUNTED(name, step);
+    const double commandNs = bench::NanosecondsSince(start);
+    Settle(shown ? shown() : nullptr);
+    return {commandNs / 1000.0, bench::NanosecondsSince(start) / 1000.0};
 }
 
 } // namespace
@@ -104,16 +108,17 @@ int main(int argc, char* argv[]) {
     };
     auto spellsWindow = [&equipment] { return equipment->windowHandle(); };
 
-    const double firstOpen = TimedUs("first_open", openFile);
-    const double firstCharacter = TimedUs("first_character", view(1));
-    const double firstSpells = TimedUs("first_spells", showSpells, spellsWindow);
-    const double firstInventory = TimedUs("first_inventory", view(ui::frmEditor::kInventoryView));
-    const double againCharacter = TimedUs("again_character", view(2));
+    const Timed firstOpen = TimedStep("first_open", openFile);
+    const Timed firstCharacter = TimedStep("first_character", view(1));
+    const Timed firstSpells = TimedStep("first_spells", showSpells, spellsWindow);
+    const Timed firstInventory = TimedStep("first_inventory", view(ui::frmEditor::kInventoryView));
+    const Timed againCharacter = TimedStep("again_character", view(2));
     equipment->hide();
     Settle();
-    const double againSpells = TimedUs("again_spells", showSpells, spellsWindow);
-    const double againInventory = TimedUs("again_inventory", view(ui::frmEditor::kInventoryView));
-    const double againOpen = TimedUs("again_open", openFile);
+    const Timed againSpells = TimedStep("again_spells", showSpells, spellsWindow);
+    const Timed againInventory =
+        TimedStep("again_inventory", view(ui::frmEditor::kInventoryView));
+    const Timed againOpen = TimedStep("again_open", openFile);
 
     const bool shown = uitest::EditorAccess::viewItem(editor, ui::frmEditor::kInventoryView)
                            ->isChecked() &&
@@ -122,10 +127,14 @@ int main(int argc, char* argv[]) {
         std::fputs("the steps did not show what they were to show\n", stderr);
         return 1;
     }
-    std::printf("open first_us=%.1f again_us=%.1f\n", firstOpen, againOpen);
-    std::printf("character first_us=%.1f again_us=%.1f\n", firstCharacter, againCharacter);
-    std::printf("inventory first_us=%.1f again_us=%.1f\n", firstInventory, againInventory);
-    std::printf("spells first_us=%.1f again_us=%.1f\n", firstSpells, againSpells);
+    auto print = [](const char* step, const Timed& first, const Timed& again) {
+        std::printf("%s first_us=%.1f first_painted_us=%.1f again_us=%.1f again_painted_us=%.1f\n",
+                    step, first.commandUs, first.paintedUs, again.commandUs, again.paintedUs);
+    };
+    print("open", firstOpen, againOpen);
+    print("character", firstCharacter, againCharacter);
+    print("inventory", firstInventory, againInventory);
+    print("spells", firstSpells, againSpells);
     std::fflush(stdout);
     std::_Exit(0);
 }
