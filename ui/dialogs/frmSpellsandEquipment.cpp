@@ -159,10 +159,12 @@ void frmSpellsandEquipment::setControls(const codec::CharacterFields& fields) {
     };
     auto setTexts = [&](CharacterText first, CharacterText last) {
         for (auto i = static_cast<std::size_t>(first); i <= static_cast<std::size_t>(last); ++i) {
-            dropDowns_.at(i - kFirstDropDown)
-                ->setText(QString::fromStdString(fields[static_cast<CharacterText>(i)]));
+            QString& text = shownTexts_.at(i - kFirstDropDown);
+            text = QString::fromStdString(fields[static_cast<CharacterText>(i)]);
+            dropDowns_.at(i - kFirstDropDown)->setText(text);
         }
     };
+    shown_ = fields;
     setMarks(codec::WeaponMark(1));
     setTexts(CharacterText::WS1, CharacterText::WS4);
     setMarks(codec::ArmourMark(1));
@@ -173,8 +175,15 @@ void frmSpellsandEquipment::setControls(const codec::CharacterFields& fields) {
 void frmSpellsandEquipment::readCharacter(codec::CharacterFields& fields) const {
     for (std::size_t i = kFirstDropDown; i < codec::kCharacterTextCount; ++i) {
         const auto field = static_cast<CharacterText>(i);
-        fields[field] = built() ? dropDowns_.at(i - kFirstDropDown)->text().toStdString()
-                                : held_[field];
+        if (!built()) {
+            fields[field] = held_[field];
+            continue;
+        }
+        // A drop-down that still shows the text it was given is read as that text's UTF-8,
+        // which needs no conversion.
+        const QString text = dropDowns_.at(i - kFirstDropDown)->text();
+        fields[field] =
+            text == shownTexts_.at(i - kFirstDropDown) ? shown_[field] : text.toStdString();
     }
     for (std::size_t i = 0; i < codec::kEquippedMarks; ++i) {
         fields.equipped.at(i) = built() ? equippedBoxes_.at(i)->isChecked() : held_.equipped.at(i);

@@ -58,6 +58,9 @@ private:
     // Kept as they are created: a view switch reads and writes every one of them twice.
     std::array<ComboBox*, codec::kCharacterTextCount - kFirstDropDown> dropDowns_{};
     std::array<QCheckBox*, codec::kEquippedMarks> equippedBoxes_{};
+    // What the drop-downs were last given, as text and as the codec's UTF-8.
+    std::array<QString, codec::kCharacterTextCount - kFirstDropDown> shownTexts_;
+    codec::CharacterFields shown_;
     // The character written while the controls were not built yet.
     codec::CharacterFields held_;
     bool holds_ = false;

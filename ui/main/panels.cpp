@@ -12,22 +12,24 @@ namespace ui {
 
 namespace {
 
-// The text of a text box or drop-down, in the codec's UTF-8.
-std::string FieldText(const QWidget* field) {
+// The text of a text box or drop-down.
+QString FieldText(const QWidget* field) {
     if (const auto* box = qobject_cast<const QLineEdit*>(field)) {
-        return box->text().toStdString();
+        return box->text();
     }
-    return qobject_cast<const ComboBox*>(field)->text().toStdString();
+    return qobject_cast<const ComboBox*>(field)->text();
 }
 
-// Writing a different text runs the field's check, exactly as typing it would.
-void SetFieldText(QWidget* field, const std::string& text) {
-    const QString value = QString::fromStdString(text);
+// Writing a different text runs the field's check, exactly as typing it would. Returns the text
+// written.
+QString SetFieldText(QWidget* field, const std::string& text) {
+    QString value = QString::fromStdString(text);
     if (auto* box = qobject_cast<QLineEdit*>(field)) {
         box->setText(value);
     } else {
         qobject_cast<ComboBox*>(field)->setText(value);
     }
+    return value;
 }
 
 constexpr auto Index(CharacterText field) {
@@ -43,12 +45,13 @@ QWidget* CharacterPanel::control(CharacterText field) const {
     return controls_.at(Index(field));
 }
 
-void CharacterPanel::show(const codec::CharacterFields& fields) const {
+void CharacterPanel::show(const codec::CharacterFields& fields) {
     setName(fields.name);
     for (std::size_t i = Index(CharacterText::Class); i < kMainWindowCharacterTexts; ++i) {
         const auto field = static_cast<CharacterText>(i);
-        SetFieldText(control(field), fields[field]);
+        shownTexts_.at(i) = SetFieldText(control(field), fields[field]);
     }
+    shown_ = fields;
     equipment_.showCharacter(fields);
 }
 
@@ -56,7 +59,10 @@ codec::CharacterFields CharacterPanel::fields() const {
     codec::CharacterFields fields;
     for (std::size_t i = Index(CharacterText::Class); i < kMainWindowCharacterTexts; ++i) {
         const auto field = static_cast<CharacterText>(i);
-        fields[field] = FieldText(control(field));
+        // A field that still shows the text it was given is read as that text's UTF-8, which
+        // needs no conversion; one the user or its check has changed is converted.
+        const QString text = FieldText(control(field));
+        fields[field] = text == shownTexts_.at(i) ? shown_[field] : text.toStdString();
     }
     fields.name =
         qobject_cast<const QLineEdit*>(control(CharacterText::Name))->text().toStdU32String();
@@ -105,7 +111,7 @@ void InventoryPanel::show(const codec::InventoryFields& fields) const {
 codec::InventoryFields InventoryPanel::fields() const {
     codec::InventoryFields fields;
     for (std::size_t i = 0; i < codec::kInventoryTextCount; ++i) {
-        fields.text[i] = FieldText(textField(i));
+        fields.text[i] = FieldText(textField(i)).toStdString();
     }
     for (std::size_t i = 0; i < codec::kInventoryItemCount; ++i) {
         fields.missing[i] = itemLabel(static_cast<InventoryItem>(i))->missing();
