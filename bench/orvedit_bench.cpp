@@ -39,6 +39,13 @@
 #include <unistd.h>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ORVEDIT_HAS_CALLGRIND 1
+#else
+#define ORVEDIT_HAS_CALLGRIND 0
+#endif
+
 extern char** environ;
 
 namespace {
@@ -125,6 +132,73 @@ void CodecRoundTrip() {
                     Duration(c.baselineNs), c.ratio(), "(floor)", "-"});
 }
 
+// --- Child programs -----------------------------------------------------------------------
+
+struct ChildRun {
+    bool ok = false;    // started and exited with status 0
+    std::string output; // its standard output and error together
+};
+
+// Runs `command` (program and arguments) with the offscreen platform plus `environmentExtra`.
+ChildRun RunCommand(const std::vector<std::string>& command,
+                    const std::vector<std::string>& environmentExtra = {}) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    environment.insert(environment.end(), environmentExtra.begin(), environmentExtra.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    ChildRun run;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    // Qt's warnings come along on the same pipe and are shown only when a run fails.
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    // Through a shell that forks the program instead of exec-ing it: Linux hands ru_maxrss on
+    // across execve, so a program exec'd straight from this large process would report this
+    // process's peak instead of its own.
+    std::vector<std::string> words = {"/bin/sh", "-c", "\"$0\" \"$@\"; exit $?"};
+    words.insert(words.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char chunk[256];
+    for (ssize_t n; spawned == 0 && (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+        if (n > 0) {
+            run.output.append(chunk, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    ::close(out[0]);
+    if (spawned != 0) {
+        return run;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
 // --- 2. A view switch of the real editor against bare widgets -------------------------------
 
 constexpr std::size_t kMainControls = static_cast<std::size_t>(CharacterText::WS1);
@@ -206,7 +280,10 @@ QString Shown(ui::frmEditor& editor, const char* control) {
         ->text();
 }
 
-void ViewSwitch() {
+// How many switches each side makes when counted under callgrind.
+constexpr int kCountedSwitches = 64;
+
+void ViewSwitch(bool counting = false) {
     const QByteArray image = uitest::Savestate().bytes;
     QTemporaryDir dir;
     const QString path = uitest::WriteFile(dir, QStringLiteral("party.sav"), image);
@@ -256,6 +333,28 @@ void ViewSwitch() {
     auto flush = [] { QCoreApplication::processEvents(); };
     realSwitch();
     realSwitch();
+    if (counting) {
+        // Under callgrind (--collect-atstart=no): each side's switches collected on their own
+        // and dumped under its name, the paints between them not.
+        flush();
+        auto counted = [&](auto& work, const char* name) {
+#if ORVEDIT_HAS_CALLGRIND
+            CALLGRIND_TOGGLE_COLLECT;
+            for (int i = 0; i < kCountedSwitches; ++i) {
+                work();
+            }
+            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_DUMP_STATS_AT(name);
+#else
+            (void)work;
+            (void)name;
+#endif
+            flush();
+        };
+        counted(realSwitch, "real");
+        counted(bareSwitch, "bare");
+        return;
+    }
     const int realBatch = bench::BatchFor(realSwitch, 2e6, 2);
     const int bareBatch = bench::BatchFor(bareSwitch, 2e6, 2);
     flush();
@@ -276,6 +375,39 @@ void ViewSwitch() {
         std::string("ratio ") + Verdict(c.ratio() <= 1.2) + ", time " + Verdict(c.subjectNs < 1e6);
     rows.push_back({"2 view switch Char 1<->2 vs bare setText", Duration(c.subjectNs),
                     Duration(c.baselineNs), c.ratio(), "<= 1.2, < 1 ms", verdict});
+
+    // The instructions of one switch on each side: this program once more under callgrind.
+    if (!ORVEDIT_HAS_CALLGRIND || ::access("/usr/bin/valgrind", X_OK) != 0) {
+        return;
+    }
+    QTemporaryDir dumps;
+    const std::string out = dumps.filePath(QStringLiteral("cg.out")).toStdString();
+    const ChildRun counted = RunCommand(
+        {"/usr/bin/valgrind", "--tool=callgrind", "--collect-atstart=no",
+         "--callgrind-out-file=" + out, std::filesystem::read_symlink("/proc/self/exe").string(),
+         "switch-count"});
+    double realCount = -1, bareCount = -1;
+    for (int dump = 1; counted.ok && dump <= 2; ++dump) {
+        std::ifstream file(out + "." + std::to_string(dump));
+        std::string name;
+        double count = -1;
+        for (std::string line; std::getline(file, line);) {
+            if (line.rfind("desc: Trigger: Client Request: ", 0) == 0) {
+                name = line.substr(31);
+            } else if (line.rfind("summary: ", 0) == 0) {
+                count = std::stod(line.substr(9)) / kCountedSwitches;
+            }
+        }
+        (name == "real" ? realCount : bareCount) = count;
+    }
+    Require(realCount > 0 && bareCount > 0, "the view switches under callgrind failed");
+    if (realCount > 0 && bareCount > 0) {
+        char subject[32], baseline[32];
+        std::snprintf(subject, sizeof subject, "%.0f k instr", realCount / 1e3);
+        std::snprintf(baseline, sizeof baseline, "%.0f k instr", bareCount / 1e3);
+        rows.push_back({"2 the same, instructions per switch", subject, baseline, realCount / bareCount,
+                        "<= 1.2", Verdict(realCount / bareCount <= 1.2)});
+    }
 }
 
 // --- 3. Open of a small and a very large savestate ------------------------------------------
@@ -347,71 +479,6 @@ struct Startup {
     long rssKb; // getrusage's ru_maxrss
     long hwmKb; // VmHWM, to check ru_maxrss against
 };
-
-struct ChildRun {
-    bool ok = false;    // started and exited with status 0
-    std::string output; // its standard output and error together
-};
-
-// Runs `command` (program and arguments) with the offscreen platform plus `environmentExtra`.
-ChildRun RunCommand(const std::vector<std::string>& command,
-                    const std::vector<std::string>& environmentExtra = {}) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) != 0) {
-            environment.emplace_back(*entry);
-        }
-    }
-    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
-    environment.insert(environment.end(), environmentExtra.begin(), environmentExtra.end());
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    ChildRun run;
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        return run;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    // Qt's warnings come along on the same pipe and are shown only when a run fails.
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    // Through a shell that forks the program instead of exec-ing it: Linux hands ru_maxrss on
-    // across execve, so a program exec'd straight from this large process would report this
-    // process's peak instead of its own.
-    std::vector<std::string> words = {"/bin/sh", "-c", "\"$0\" \"$@\"; exit $?"};
-    words.insert(words.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    char chunk[256];
-    for (ssize_t n; spawned == 0 && (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
-        if (n > 0) {
-            run.output.append(chunk, static_cast<std::size_t>(n));
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
-    ::close(out[0]);
-    if (spawned != 0) {
-        return run;
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
 
 // Runs one start-up program with the offscreen platform and reads the line it prints.
 std::optional<Startup> RunChild(const std::string& program) {
@@ -803,6 +870,10 @@ int main(int argc, char* argv[]) {
     const Clock::time_point start = Clock::now();
     if (wanted("codec")) {
         CodecRoundTrip();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "switch-count") == 0) {
+        ViewSwitch(true); // the child that the switch's instruction count runs
+        return failures == 0 ? 0 : 1;
     }
     if (wanted("switch")) {
         ViewSwitch();
