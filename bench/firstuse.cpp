@@ -25,12 +25,12 @@
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
-#define ORVEDIT_COUNTED(name, work)                                                              \
-    do {                                                                                       \
-        CALLGRIND_TOGGLE_COLLECT;                                                              \
-        work();                                                                                \
-        CALLGRIND_TOGGLE_COLLECT;                                                              \
-        CALLGRIND_DUMP_STATS_AT(name);                                                         \
+#define ORVEDIT_COUNTED(name, work)                                                                \
+    do {                                                                                           \
+        CALLGRIND_TOGGLE_COLLECT;                                                                  \
+        work();                                                                                    \
+        CALLGRIND_TOGGLE_COLLECT;                                                                  \
+        CALLGRIND_DUMP_STATS_AT(name);                                                             \
     } while (false)
 #else
 #define ORVEDIT_COUNTED(name, work) work()
@@ -116,13 +116,12 @@ int main(int argc, char* argv[]) {
     equipment->hide();
     Settle();
     const Timed againSpells = TimedStep("again_spells", showSpells, spellsWindow);
-    const Timed againInventory =
-        TimedStep("again_inventory", view(ui::frmEditor::kInventoryView));
+    const Timed againInventory = TimedStep("again_inventory", view(ui::frmEditor::kInventoryView));
     const Timed againOpen = TimedStep("again_open", openFile);
 
-    const bool shown = uitest::EditorAccess::viewItem(editor, ui::frmEditor::kInventoryView)
-                           ->isChecked() &&
-                       equipment->isVisible() && messages.shown.isEmpty();
+    const bool shown =
+        uitest::EditorAccess::viewItem(editor, ui::frmEditor::kInventoryView)->isChecked() &&
+        equipment->isVisible() && messages.shown.isEmpty();
     if (!shown) {
         std::fputs("the steps did not show what they were to show\n", stderr);
         return 1;

@@ -382,10 +382,10 @@ void ViewSwitch(bool counting = false) {
     }
     QTemporaryDir dumps;
     const std::string out = dumps.filePath(QStringLiteral("cg.out")).toStdString();
-    const ChildRun counted = RunCommand(
-        {"/usr/bin/valgrind", "--tool=callgrind", "--collect-atstart=no",
-         "--callgrind-out-file=" + out, std::filesystem::read_symlink("/proc/self/exe").string(),
-         "switch-count"});
+    const ChildRun counted =
+        RunCommand({"/usr/bin/valgrind", "--tool=callgrind", "--collect-atstart=no",
+                    "--callgrind-out-file=" + out,
+                    std::filesystem::read_symlink("/proc/self/exe").string(), "switch-count"});
     double realCount = -1, bareCount = -1;
     for (int dump = 1; counted.ok && dump <= 2; ++dump) {
         std::ifstream file(out + "." + std::to_string(dump));
@@ -405,8 +405,8 @@ void ViewSwitch(bool counting = false) {
         char subject[32], baseline[32];
         std::snprintf(subject, sizeof subject, "%.0f k instr", realCount / 1e3);
         std::snprintf(baseline, sizeof baseline, "%.0f k instr", bareCount / 1e3);
-        rows.push_back({"2 the same, instructions per switch", subject, baseline, realCount / bareCount,
-                        "<= 1.2", Verdict(realCount / bareCount <= 1.2)});
+        rows.push_back({"2 the same, instructions per switch", subject, baseline,
+                        realCount / bareCount, "<= 1.2", Verdict(realCount / bareCount <= 1.2)});
     }
 }
 
@@ -507,11 +507,10 @@ std::optional<double> StartupInstructions(const std::string& program, bool xvfb 
     std::vector<std::string> command = {"/usr/bin/valgrind", "--tool=callgrind",
                                         "--callgrind-out-file=/dev/null", program};
     if (xvfb) {
-        command = {"/usr/bin/xvfb-run", "-a",     "/bin/sh", "-c",
-                   "QT_QPA_PLATFORM=xcb exec \"$@\"", "sh"};
-        command.insert(command.end(),
-                       {"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-                        program});
+        command = {
+            "/usr/bin/xvfb-run", "-a", "/bin/sh", "-c", "QT_QPA_PLATFORM=xcb exec \"$@\"", "sh"};
+        command.insert(command.end(), {"/usr/bin/valgrind", "--tool=callgrind",
+                                       "--callgrind-out-file=/dev/null", program});
     }
     const ChildRun run =
         RunCommand(command, {"ORVEDIT_BENCH_LINGER_MS=" + std::to_string(lingerMs)});
@@ -670,11 +669,11 @@ void FirstUse(int runs) {
     }
     const std::string program =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "firstuse").string();
-    const ChildRun run = RunCommand(
-        {"/usr/bin/xvfb-run", "-a", "/bin/sh", "-c",
-         "i=0; while [ $i -lt \"$2\" ]; do QT_QPA_PLATFORM=xcb \"$1\" || echo failed; "
-         "i=$((i + 1)); done",
-         "sh", program, std::to_string(runs)});
+    const ChildRun run =
+        RunCommand({"/usr/bin/xvfb-run", "-a", "/bin/sh", "-c",
+                    "i=0; while [ $i -lt \"$2\" ]; do QT_QPA_PLATFORM=xcb \"$1\" || echo failed; "
+                    "i=$((i + 1)); done",
+                    "sh", program, std::to_string(runs)});
     const char* const steps[][2] = {{"open", "Open"},
                                     {"character", "character view"},
                                     {"inventory", "inventory view"},
@@ -854,8 +853,8 @@ int main(int argc, char* argv[]) {
                 std::thread::hardware_concurrency(), CpuModel().c_str(), qVersion(),
                 ORVEDIT_BENCH_BUILD_TYPE);
 
-    // Naming sections (codec, switch, open, startup, dialog, firstuse) runs only those, e.g. under a
-    // profiler.
+    // Naming sections (codec, switch, open, startup, dialog, firstuse) runs only those, e.g. under
+    // a profiler.
     auto wanted = [&](const char* section) {
         if (argc < 2) {
             return true;

@@ -31,8 +31,7 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 // A control of the main window or of the spells and equipment window.
 QWidget* Control(uitest::Session& s, const QString& name) {
     QWidget* widget = uitest::EditorAccess::control(s.editor, name);
-    return widget ? widget
-                  : uitest::EditorAccess::spellsAndEquipment(s.editor)->control(name);
+    return widget ? widget : uitest::EditorAccess::spellsAndEquipment(s.editor)->control(name);
 }
 
 } // namespace

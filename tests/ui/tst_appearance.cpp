@@ -33,8 +33,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWindow>
 #include <QTreeView>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 

@@ -114,7 +114,8 @@ void frmSpellsandEquipment::build() {
     // Lists are filled once, in the order of the drop-downs, and never again.
     for (const codec::EquipmentKind& kind : codec::kEquipmentKinds) {
         for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
-            dropDowns_.at(static_cast<std::size_t>(kind.slotText(slot)) - kFirstDropDown)->fill(TableEntries(kind.table()));
+            dropDowns_.at(static_cast<std::size_t>(kind.slotText(slot)) - kFirstDropDown)
+                ->fill(TableEntries(kind.table()));
         }
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {

@@ -469,7 +469,8 @@ std::span<const CheckedNumber> BuildInventoryPanel(Form& form, EditorControls& c
 std::optional<EditorPanel> PanelHolding(const QString& name) {
     for (const EditorPanel panel : {EditorPanel::Character, EditorPanel::Inventory}) {
         bool holds = false;
-        ForEachName(panel, [&](const char* built) { holds = holds || name == QLatin1String(built); });
+        ForEachName(panel,
+                    [&](const char* built) { holds = holds || name == QLatin1String(built); });
         if (holds) {
             return panel;
         }
