@@ -132,8 +132,6 @@ void CodecRoundTrip() {
                     Duration(c.baselineNs), c.ratio(), "(floor)", "-"});
 }
 
-// --- Child programs -----------------------------------------------------------------------
-
 struct ChildRun {
     bool ok = false;    // started and exited with status 0
     std::string output; // its standard output and error together
@@ -141,63 +139,7 @@ struct ChildRun {
 
 // Runs `command` (program and arguments) with the offscreen platform plus `environmentExtra`.
 ChildRun RunCommand(const std::vector<std::string>& command,
-                    const std::vector<std::string>& environmentExtra = {}) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) != 0) {
-            environment.emplace_back(*entry);
-        }
-    }
-    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
-    environment.insert(environment.end(), environmentExtra.begin(), environmentExtra.end());
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    ChildRun run;
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        return run;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    // Qt's warnings come along on the same pipe and are shown only when a run fails.
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    // Through a shell that forks the program instead of exec-ing it: Linux hands ru_maxrss on
-    // across execve, so a program exec'd straight from this large process would report this
-    // process's peak instead of its own.
-    std::vector<std::string> words = {"/bin/sh", "-c", "\"$0\" \"$@\"; exit $?"};
-    words.insert(words.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    char chunk[256];
-    for (ssize_t n; spawned == 0 && (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
-        if (n > 0) {
-            run.output.append(chunk, static_cast<std::size_t>(n));
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
-    ::close(out[0]);
-    if (spawned != 0) {
-        return run;
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
+                    const std::vector<std::string>& environmentExtra = {});
 
 // --- 2. A view switch of the real editor against bare widgets -------------------------------
 
@@ -479,6 +421,66 @@ struct Startup {
     long rssKb; // getrusage's ru_maxrss
     long hwmKb; // VmHWM, to check ru_maxrss against
 };
+
+// Runs `command` (program and arguments) with the offscreen platform plus `environmentExtra`.
+ChildRun RunCommand(const std::vector<std::string>& command,
+                    const std::vector<std::string>& environmentExtra) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    environment.insert(environment.end(), environmentExtra.begin(), environmentExtra.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    ChildRun run;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    // Qt's warnings come along on the same pipe and are shown only when a run fails.
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    // Through a shell that forks the program instead of exec-ing it: Linux hands ru_maxrss on
+    // across execve, so a program exec'd straight from this large process would report this
+    // process's peak instead of its own.
+    std::vector<std::string> words = {"/bin/sh", "-c", "\"$0\" \"$@\"; exit $?"};
+    words.insert(words.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char chunk[256];
+    for (ssize_t n; spawned == 0 && (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+        if (n > 0) {
+            run.output.append(chunk, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    ::close(out[0]);
+    if (spawned != 0) {
+        return run;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
 
 // Runs one start-up program with the offscreen platform and reads the line it prints.
 std::optional<Startup> RunChild(const std::string& program) {
