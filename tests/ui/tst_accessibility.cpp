@@ -31,8 +31,7 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 // A control of the main window or of the spells and equipment window.
 QWidget* Control(uitest::Session& s, const QString& name) {
     QWidget* widget = uitest::EditorAccess::control(s.editor, name);
-    return widget ? widget
-                  : uitest::EditorAccess::spellsAndEquipment(s.editor)->findChild<QWidget*>(name);
+    return widget ? widget : uitest::EditorAccess::spellsAndEquipment(s.editor)->control(name);
 }
 
 } // namespace
@@ -171,11 +170,11 @@ void AccessibilityTest::framesAreNamedByTheirOwnCaptions() {
         QCOMPARE(Accessible(widget)->role(), QAccessible::Grouping);
         QCOMPARE(Accessible(widget)->text(QAccessible::Name), QString::fromLatin1(frame[1]));
     }
-    QWidget* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    ui::frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
     const char* const equipmentFrames[][2] = {
         {"Frame2", "Weapons"}, {"Frame4", "Armour"}, {"Frame3", "Spells"}};
     for (const auto& frame : equipmentFrames) {
-        QWidget* widget = equipment->findChild<QWidget*>(QString::fromLatin1(frame[0]));
+        QWidget* widget = equipment->control(QString::fromLatin1(frame[0]));
         QVERIFY2(widget, frame[0]);
         QCOMPARE(Accessible(widget)->text(QAccessible::Name), QString::fromLatin1(frame[1]));
     }
