@@ -17,6 +17,7 @@ class ComboBox;
 // writes a character into its controls and reads them back, whether it is visible or not.
 class frmSpellsandEquipment : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("AccessibleRole", "Window") // announced as a window, not a pane
 public:
     explicit frmSpellsandEquipment(QWidget* parent = nullptr);
 
