@@ -540,8 +540,8 @@ void FileDialogTest::qtListsEveryTextName() {
     }
     names.sort();
     QStringList listed;
-    QDirIterator entries(folder.dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                QDir::NoDotAndDotDot);
+    QDirIterator entries(folder.dir.path(),
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         listed << QFileInfo(entries.next()).fileName();
     }
@@ -561,14 +561,13 @@ void FileDialogTest::noticeSaysWhatIsUnlisted_data() {
     QTest::addColumn<QStringList>("unlisted");
     QTest::addColumn<QStringList>("said");
     const QByteArray latin1("slot\xe9.sav");
-    QTest::newRow("all listed")
-        << QList<QByteArray>{"a.sav", latin1, "b.sav"} << QStringList{"a.sav", "b.sav"}
-        << QStringList{} << QStringList{};
+    QTest::newRow("all listed") << QList<QByteArray>{"a.sav", latin1, "b.sav"}
+                                << QStringList{"a.sav", "b.sav"} << QStringList{} << QStringList{};
     QTest::newRow("left out after the name that is not UTF-8")
-        << QList<QByteArray>{"c.sav", latin1, "b.sav", "\xc3\xa4.sav"}
-        << QStringList{"c.sav"} << QStringList{"b.sav", "\u00e4.sav"}
-        << QStringList{"Not listed here: \"b.sav\", \"\u00e4.sav\".",
-                       "(here \"slot\ufffd.sav\")", "File name box", "convmv -f latin1"};
+        << QList<QByteArray>{"c.sav", latin1, "b.sav", "\xc3\xa4.sav"} << QStringList{"c.sav"}
+        << QStringList{"b.sav", "\u00e4.sav"}
+        << QStringList{"Not listed here: \"b.sav\", \"\u00e4.sav\".", "(here \"slot\ufffd.sav\")",
+                       "File name box", "convmv -f latin1"};
     QList<QByteArray> many{latin1};
     for (char n = 'a'; n <= 'j'; ++n) {
         many << QByteArray(1, n);

@@ -152,8 +152,8 @@ FolderCheck CheckFolder(const QString& folder) {
         return check; // without such a name Qt lists them all
     }
     QStringList listed;
-    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System |
-                                     QDir::NoDotAndDotDot);
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         listed << QFileInfo(entries.next()).fileName();
     }
