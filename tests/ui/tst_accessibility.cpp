@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -34,6 +35,23 @@ QWidget* Control(uitest::Session& s, const QString& name) {
     return widget ? widget : uitest::EditorAccess::spellsAndEquipment(s.editor)->control(name);
 }
 
+// Asks for the accessible interface of every widget at every event it gets, from the moment
+// it exists, as eagerly as any Qt version or bridge might (Qt 6.8 asks when a window's title
+// is set); Qt keeps the first answer for the widget's life.
+class EagerAsker : public QObject {
+public:
+    EagerAsker() { qApp->installEventFilter(this); }
+    ~EagerAsker() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(EagerAsker)
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWidgetType()) {
+            QAccessible::queryAccessibleInterface(watched);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -45,6 +63,7 @@ private slots:
     void captionsLabelTheirFields_data();
     void captionsLabelTheirFields();
     void framesAreNamedByTheirOwnCaptions();
+    void everyWindowIsAnnouncedAsOne_data();
     void everyWindowIsAnnouncedAsOne();
     void spinBarsReadAsTheirNumber();
     void itemLabelsSayWhetherTheItemIsOwned();
@@ -180,7 +199,18 @@ void AccessibilityTest::framesAreNamedByTheirOwnCaptions() {
     }
 }
 
+void AccessibilityTest::everyWindowIsAnnouncedAsOne_data() {
+    QTest::addColumn<bool>("askedFromTheStart");
+    QTest::newRow("asked once set up") << false;
+    QTest::newRow("asked at every event from the start") << true;
+}
+
 void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
+    QFETCH(bool, askedFromTheStart);
+    std::optional<EagerAsker> asker;
+    if (askedFromTheStart) {
+        asker.emplace();
+    }
     uitest::Session s;
     QVERIFY(s.open());
     ui::frmAbout about(&s.editor);

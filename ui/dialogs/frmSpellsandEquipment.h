@@ -19,6 +19,7 @@ class ComboBox;
 // keeps the character written last as it was given, and hands that back.
 class frmSpellsandEquipment : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("AccessibleRole", "Window") // announced as a window, not a pane
 public:
     explicit frmSpellsandEquipment(QWidget* parent = nullptr);
 
