@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 
@@ -694,10 +695,14 @@ void AppearanceTest::windowIconComesInEverySize() {
         const QPixmap installed(QStringLiteral(":/icons/%1x%1/orvedit.png").arg(size));
         QCOMPARE(shown, installed.toImage());
     }
+    // The window takes it once it is first painted.
     uitest::RecordingMessages messages;
     uitest::ScriptedChooser chooser;
     ui::frmEditor editor(messages, chooser);
-    QCOMPARE(editor.windowIcon().availableSizes().size(), sizes.size());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTRY_COMPARE(editor.windowIcon().availableSizes().size(), sizes.size());
+    QCOMPARE(editor.windowHandle()->icon().availableSizes().size(), sizes.size());
 }
 
 QTEST_MAIN(AppearanceTest)

@@ -4,7 +4,9 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMetaEnum>
 
 namespace ui {
 
@@ -115,7 +117,7 @@ private:
     ItemLabel* label() const { return static_cast<ItemLabel*>(widget()); }
 };
 
-const char* const kWindowMark = "orvedit_window";
+constexpr char kRoleInfo[] = "AccessibleRole";
 
 QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) {
@@ -131,12 +133,21 @@ QAccessibleInterface* AccessibleFactory(const QString& className, QObject* objec
     if (className == QLatin1String(ItemLabel::staticMetaObject.className())) {
         return new ItemLabelAccessible(static_cast<ItemLabel*>(widget));
     }
-    // Qt reads a bare QWidget as a pane ("filler"), even when it is a window of its own.
+    // Qt reads a bare QWidget as a pane ("filler"), even when it is a window of its own. Such a
+    // window's class states its role, which holds from the moment the object exists: Qt keeps
+    // the first answer for a widget's life and may ask while the window is being set up (Qt
+    // 6.8 asks as soon as the title is set), so nothing set on the object later could count.
     const QMetaObject* meta = object->metaObject();
-    if (const QVariant role = widget->property(kWindowMark);
-        widget->isWindow() && role.isValid() && className == QLatin1String(meta->className()) &&
+    if (className == QLatin1String(meta->className()) &&
         meta->superClass() == &QWidget::staticMetaObject) {
-        return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+        if (const int info = meta->indexOfClassInfo(kRoleInfo); info >= 0) {
+            bool known = false;
+            const int role = QMetaEnum::fromType<QAccessible::Role>().keyToValue(
+                meta->classInfo(info).value(), &known);
+            if (known) {
+                return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role));
+            }
+        }
     }
     return nullptr;
 }
@@ -151,9 +162,7 @@ void InstallAccessibleInterfaces() {
     Q_UNUSED(installed);
 }
 
-void MarkAsWindow(QWidget* window, QAccessible::Role role) {
-    InstallAccessibleInterfaces();
-    window->setProperty(kWindowMark, static_cast<int>(role));
-}
+// Installed as the application starts, before any window exists that Qt could ask about.
+Q_COREAPP_STARTUP_FUNCTION(InstallAccessibleInterfaces)
 
 } // namespace ui

@@ -1,6 +1,5 @@
 #include "ui/dialogs/frmSure.h"
 
-#include "ui/common/accessible.h"
 #include "ui/common/dialogwindow.h"
 #include "ui/common/taborder.h"
 
@@ -31,10 +30,6 @@ frmSure::frmSure(QWidget* parent)
 
     form_.build(kControls);
     SetTabOrder(form_, {"Command1", "Command2", "Command3"});
-    // Read out as a dialog, a screen reader speaks the labels that label no control with its
-    // title, so that Yes and No answer the question. (A description as well would have the
-    // question spoken twice.)
-    MarkAsWindow(this, QAccessible::Dialog);
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &frmSure::saveAndEnd);
