@@ -278,6 +278,8 @@ private slots:
     void captionsStandInTheFrameLine();
     void equippedBoxesReadTickedOrClear_data();
     void equippedBoxesReadTickedOrClear();
+    void disabledEquipmentTurnsGrey_data();
+    void disabledEquipmentTurnsGrey();
     void menusDropDownInTheMenuBarFont();
     void openDialogShowsEveryColumnInFull_data();
     void openDialogShowsEveryColumnInFull();
@@ -537,6 +539,57 @@ void AppearanceTest::equippedBoxesReadTickedOrClear() {
                                 .arg(share)
                                 .arg(tick)
                                 .arg(fill.name())));
+    }
+}
+
+// While no character is shown the spells window's fields are disabled: the equipped boxes and
+// the white first weapon slot then lose their white, as the desktop's disabled fields beside
+// them do, so none of them looks as if it still took input.
+void AppearanceTest::disabledEquipmentTurnsGrey_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void AppearanceTest::disabledEquipmentTurnsGrey() {
+    QFETCH(bool, dark);
+    if (dark) {
+        QApplication::setPalette(DarkDesktop());
+    }
+    Scene scene(Shown::Equipment);
+    const auto whiteIn = [](QWidget* widget, const QRect& area) {
+        const QImage image = widget->grab().toImage();
+        int white = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                white += image.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+            }
+        }
+        return white;
+    };
+    QList<QPair<QWidget*, QRect>> fields;
+    for (QCheckBox* box : scene.window()->findChildren<QCheckBox*>()) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        fields.append({box, box->style()
+                                ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                .adjusted(2, 2, -2, -2)});
+    }
+    auto* first = scene.window()->findChild<ui::ComboBox*>(QStringLiteral("cmbWS1"));
+    QVERIFY(first);
+    fields.append({first, first->lineEdit()->geometry()});
+    QCOMPARE(fields.size(), 9);
+    for (const auto& [field, area] : fields) {
+        QVERIFY2(whiteIn(field, area) > 0,
+                 qPrintable(field->objectName() + QStringLiteral(": not white while enabled")));
+    }
+    for (QGroupBox* frame : scene.window()->findChildren<QGroupBox*>()) {
+        frame->setEnabled(false);
+    }
+    for (const auto& [field, area] : fields) {
+        QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
+        QVERIFY2(whiteIn(field, area) == 0,
+                 qPrintable(field->objectName() + QStringLiteral(": still white while disabled")));
     }
 }
 

@@ -41,7 +41,8 @@ void DrawCheckBox(QPainter* painter, const QStyleOption* option) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(ink, 1));
-    painter->setBrush(Qt::white);
+    // Disabled, it takes the grey of a disabled field, so it reads as one at a glance.
+    painter->setBrush(enabled ? QColor(Qt::white) : kPanelGrey);
     painter->drawRect(box);
     if (option->state.testFlag(QStyle::State_On)) {
         const double w = box.width();
@@ -205,6 +206,8 @@ void ApplyWindowAppearance(QWidget* window) {
 void MakeWhite(QWidget* field, double points) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, Qt::white);
+    // Disabled, it turns grey, as a disabled equipped box does; its text stays readable there.
+    palette.setColor(QPalette::Disabled, QPalette::Base, kPanelGrey);
     palette.setColor(QPalette::Text, kCaptionText);
     palette.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
     field->setPalette(palette);
