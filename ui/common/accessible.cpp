@@ -369,7 +369,63 @@ QAccessibleInterface* AccessibleFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
+// Whether an assistive tool would be told of a change it cannot see and need not keep.
+bool Unseen(const QAccessibleEvent& event) {
+    QObject* object = event.object();
+    if (object == nullptr || !object->isWidgetType() ||
+        static_cast<QWidget*>(object)->isVisible()) {
+        return false;
+    }
+    switch (event.type()) {
+    case QAccessible::ObjectCreated:
+    case QAccessible::ObjectDestroyed:
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+    case QAccessible::ObjectReorder:
+    case QAccessible::ParentChanged:
+    case QAccessible::TableModelChanged:
+        return false;
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged:
+    case QAccessible::StateChanged:
+        // A window never on screen has no place in the tree yet, so no tool holds these.
+        return static_cast<QWidget*>(object)->window()->windowHandle() == nullptr;
+    default:
+        return true;
+    }
+}
+
+QAccessible::UpdateHandler quietPrevious = nullptr;
+int quietDepth = 0;
+
+void PassOnWhatIsSeen(QAccessibleEvent* event) {
+    if (Unseen(*event)) {
+        return;
+    }
+    if (quietPrevious != nullptr) {
+        quietPrevious(event);
+        return;
+    }
+    // With no handler installed, Qt hands the event to the platform's bridge.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(PassOnWhatIsSeen);
+}
+
 } // namespace
+
+QuietWhileHidden::QuietWhileHidden() {
+    if (quietDepth++ == 0) {
+        quietPrevious = QAccessible::installUpdateHandler(PassOnWhatIsSeen);
+    }
+}
+
+QuietWhileHidden::~QuietWhileHidden() {
+    if (--quietDepth == 0) {
+        QAccessible::installUpdateHandler(quietPrevious);
+        quietPrevious = nullptr;
+    }
+}
 
 void InstallAccessibleInterfaces() {
     static const bool installed = [] {

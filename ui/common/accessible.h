@@ -16,4 +16,18 @@ void InstallAccessibleInterfaces();
 // given role, such as a dialog), not a pane.
 void MarkAsWindow(QWidget* window, QAccessible::Role role = QAccessible::Window);
 
+// While one lives, assistive tools hear nothing of what changes in controls that are not on
+// screen: filling a view fills the hidden spells and equipment window too, and a screen reader
+// works through every event it is sent before it reads what the user chose. Events that add,
+// remove, show or hide a control still go out, and so do changes of names and states (which
+// screen readers keep) in a window that has been on screen. Meant for a moment of filling
+// controls, in which no list or table changes rows.
+class QuietWhileHidden {
+public:
+    QuietWhileHidden();
+    ~QuietWhileHidden();
+    QuietWhileHidden(const QuietWhileHidden&) = delete;
+    QuietWhileHidden& operator=(const QuietWhileHidden&) = delete;
+};
+
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "codec/inventory.h"
 #include "codec/number.h"
 #include "codec/savestatefile.h"
+#include "ui/common/accessible.h"
 #include "ui/common/appearance.h"
 #include "ui/common/controls.h"
 #include "ui/common/filedialog.h"
@@ -340,6 +341,9 @@ void frmEditor::DecodeCharacter(int character) {
 }
 
 void frmEditor::showCharacter(int character) {
+    // The panel and the spells and equipment window fill while hidden; the panel is heard once
+    // it is shown.
+    const QuietWhileHidden quiet;
     DecodeCharacter(character);
     equipment_->resumeFields();
     const CheckedNumber& level = controls_.number(codec::CharacterText::Level);
@@ -371,6 +375,7 @@ void frmEditor::keepFocusOnScreen() {
 }
 
 void frmEditor::LoadInventory() {
+    const QuietWhileHidden quiet;
     inventory_->show(codec::DecodeInventory(document_.inventory));
 }
 
