@@ -81,6 +81,9 @@ QWidget* Form::add(Kind kind, const QString& name, const char* container, const 
     created->setObjectName(name);
     created->setStyle(EditorStyle());
     created->setGeometry(TwipsRect(left, top, width, height));
+    if (auto* box = qobject_cast<QCheckBox*>(created)) {
+        MarkFocusAround(box);
+    }
     controls_.insert(name, created);
     return created;
 }
