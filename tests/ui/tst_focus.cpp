@@ -446,10 +446,15 @@ void FocusTest::altLettersInTheSpellsWindowOpenMenus() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
     QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }));
     QCOMPARE(Differences(shown, Fields(s)), QStringList());
+    // Its first item is highlighted, as when the main window has the keyboard, so a screen
+    // reader has an item to read and Return chooses it.
+    QCOMPARE(view->activeAction(), uitest::EditorAccess::viewItem(s.editor, 1));
     // With the View menu open, Alt+F moves to the File menu, as in the main window.
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F, Qt::AltModifier);
     QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }));
     QVERIFY(!view->isVisible());
+    QVERIFY(file->activeAction() != nullptr);
+    QCOMPARE(file->activeAction()->objectName(), QStringLiteral("mnuFileOpen"));
     QCOMPARE(Differences(shown, Fields(s)), QStringList());
     // And its items answer their letters: Close.
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);

@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 
 namespace ui {
 
@@ -115,7 +116,21 @@ void frmEditor::shareMenuKeys(QWidget* window) {
             raise();
             activateWindow();
             menuBar()->setActiveAction(title);
+            highlightFirstItem(title->menu());
         });
+    }
+}
+
+void frmEditor::highlightFirstItem(QMenu* menu) {
+    // As the menu bar does for its own access keys: the first item that can be chosen, or
+    // the first item at all where the style highlights disabled ones too.
+    const bool disabledToo =
+        style()->styleHint(QStyle::SH_Menu_AllowActiveAndDisabled, nullptr, menu);
+    for (QAction* item : menu->actions()) {
+        if (!item->isSeparator() && item->isVisible() && (item->isEnabled() || disabledToo)) {
+            menu->setActiveAction(item);
+            return;
+        }
     }
 }
 

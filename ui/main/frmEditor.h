@@ -66,6 +66,7 @@ private:
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption);
     void shareMenuKeys(QWidget* window);
+    void highlightFirstItem(QMenu* menu);
 
     // A menu's items enabled as the document allows, each time the menu opens.
     void updateFileMenu();
