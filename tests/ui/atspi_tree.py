@@ -408,6 +408,10 @@ def run(process, path):
         "spells and equipment says it is shown: %s" % events[-3:],
     )
     check(
+        equipment.description == "Character 1",
+        "spells and equipment says whose they are: %r" % equipment.description,
+    )
+    check(
         equipment.getRole() == pyatspi.ROLE_FRAME,
         "spells and equipment is a window, not a %s" % equipment.getRoleName(),
     )

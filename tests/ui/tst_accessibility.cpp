@@ -123,6 +123,7 @@ private slots:
     void captionsLabelTheirFields();
     void framesAreNamedByTheirOwnCaptions();
     void everyWindowIsAnnouncedAsOne();
+    void spellsWindowSaysWhoseItShows();
     void spinBarsReadAsTheirNumber();
     void itemLabelsSayWhetherTheItemIsOwned();
     void itemLabelsToggleThroughTheirAction();
@@ -290,6 +291,21 @@ void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
     }
     QCOMPARE(question, QStringList({"If you quit now you will lose all of your work!",
                                     "Do you want to save your changes?"}));
+}
+
+void AccessibilityTest::spellsWindowSaysWhoseItShows() {
+    uitest::Session s;
+    QVERIFY(s.open());
+    QAccessibleInterface* equipment =
+        Accessible(uitest::EditorAccess::spellsAndEquipment(s.editor));
+    for (const int character : {2, 4, 1}) {
+        QVERIFY(s.view(character));
+        QCOMPARE(equipment->text(QAccessible::Description),
+                 QStringLiteral("Character %1").arg(character));
+        QCOMPARE(equipment->text(QAccessible::Name), QStringLiteral("Spells and Equipment"));
+    }
+    QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileClose"));
+    QCOMPARE(equipment->text(QAccessible::Description), QString());
 }
 
 void AccessibilityTest::spinBarsReadAsTheirNumber() {

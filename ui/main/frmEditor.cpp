@@ -255,6 +255,7 @@ void frmEditor::mnuFileClose_Click() {
     keepFocusOnScreen();
     if (equipment_) {
         equipment_->releaseFields();
+        equipment_->setAccessibleDescription(QString());
     }
 }
 
@@ -366,6 +367,8 @@ void frmEditor::showCharacter(int character) {
     controls_.inventoryPanel->hide();
     QGroupBox* panel = controls_.characterPanel;
     panel->setTitle(tr("Character %1").arg(character));
+    // Its title stays as it is; a screen reader says whose spells and equipment it shows.
+    equipment_->setAccessibleDescription(panel->title());
     panel->show();
 }
 
