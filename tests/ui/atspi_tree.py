@@ -330,6 +330,11 @@ def run(process, path):
     name_field.queryEditableText().setTextContents(path)
     act(wait_for(lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"), "the Open button"))
     wait_for(lambda: window(app, "Choose a ORV savestate to edit.") is None, "the dialog to close")
+    # The keyboard is back on the main window, and a screen reader hears where it is.
+    try:
+        wait_for(lambda: fresh(main).getState().contains(pyatspi.STATE_ACTIVE), "", seconds=5)
+    except AssertionError:
+        check(False, "the main window is active again after Open")
 
     take_showing(seconds=0.2)
     # The first view after an Open also fills the hidden spells and equipment window: a screen

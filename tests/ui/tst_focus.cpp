@@ -192,6 +192,7 @@ private slots:
     void keysGoWhereTheUserSees_data();
     void keysGoWhereTheUserSees();
     void spellsWindowTakesNoKeysAfterClose();
+    void openGivesTheKeyboardBackToTheWindow();
     void altLettersInTheSpellsWindowOpenMenus();
     void storedViewShowsWhatIsStored_data();
     void storedViewShowsWhatIsStored();
@@ -403,6 +404,20 @@ void FocusTest::keysGoWhereTheUserSees() {
         expected.replace(offset, bytes.size(), bytes);
     }
     QCOMPARE(s.file(), expected);
+}
+
+void FocusTest::openGivesTheKeyboardBackToTheWindow() {
+    // Qt can miss the window system giving the keyboard back as the dialog closes (a screen
+    // reader holding each key makes it so); the window then takes it itself, and a screen reader
+    // says where it is.
+    Session s;
+    QWidget elsewhere;
+    elsewhere.show();
+    QVERIFY(Activate(&elsewhere));
+    QVERIFY(s.open());
+    QVERIFY(QTest::qWaitFor([&s] { return QApplication::activeWindow() == &s.editor; }));
+    // No view yet: the window itself has the focus, where keys change nothing.
+    QCOMPARE(QApplication::focusWidget(), &s.editor);
 }
 
 void FocusTest::spellsWindowTakesNoKeysAfterClose() {

@@ -18,6 +18,7 @@
 #include "ui/main/iomessages.h"
 #include "ui/main/panels.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 
 namespace ui {
 
@@ -239,6 +241,30 @@ void frmEditor::mnuFileOpen_Click() {
         showCharacter(view);
     }
     keepFocusOnScreen();
+    // Once the dialog's closing has been handled.
+    QTimer::singleShot(0, this, &frmEditor::takeKeyboardBack);
+}
+
+void frmEditor::takeKeyboardBack() {
+    // The window system gives the keyboard back to this window as the dialog closes; when it
+    // does so before Qt has closed the dialog (as it does while a screen reader holds each key
+    // for a moment), Qt never hears of it, the window stays inactive and a screen reader says
+    // nothing. The window then takes the keyboard itself and says where it is.
+    if (isActiveWindow()) {
+        return;
+    }
+    activateWindow();
+    // Qt 6.5 leaves the window system alone here and points to activateWindow(), which asks
+    // the window system only; this window has the keyboard already, so no answer would come.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(this);
+    QT_WARNING_POP
+    keepFocusOnScreen();
+    if (QWidget* focus = focusWidget(); focus && isActiveWindow()) {
+        QAccessibleEvent event(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void frmEditor::mnuFileSave_Click() {

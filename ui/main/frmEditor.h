@@ -92,6 +92,8 @@ private:
     // if that control is still visible, else on the first control of the panel's Tab order), or,
     // with no panel on screen, on the window itself, where keys change nothing.
     void keepFocusOnScreen();
+    // After Open: this window active again, its keyboard focus announced.
+    void takeKeyboardBack();
     void LoadInventory();
     void EncodeInventory();
     bool saveDocument();
