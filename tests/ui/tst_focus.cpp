@@ -414,6 +414,8 @@ void FocusTest::openGivesTheKeyboardBackToTheWindow() {
     QWidget elsewhere;
     elsewhere.show();
     QVERIFY(Activate(&elsewhere));
+    elsewhere.hide();
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
     QVERIFY(s.open());
     QVERIFY(QTest::qWaitFor([&s] { return QApplication::activeWindow() == &s.editor; }));
     // No view yet: the window itself has the focus, where keys change nothing.

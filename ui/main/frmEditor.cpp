@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
-#include <QTimer>
 
 namespace ui {
 
@@ -241,8 +240,7 @@ void frmEditor::mnuFileOpen_Click() {
         showCharacter(view);
     }
     keepFocusOnScreen();
-    // Once the dialog's closing has been handled.
-    QTimer::singleShot(0, this, &frmEditor::takeKeyboardBack);
+    takeKeyboardBack();
 }
 
 void frmEditor::takeKeyboardBack() {
@@ -250,7 +248,8 @@ void frmEditor::takeKeyboardBack() {
     // does so before Qt has closed the dialog (as it does while a screen reader holds each key
     // for a moment), Qt never hears of it, the window stays inactive and a screen reader says
     // nothing. The window then takes the keyboard itself and says where it is.
-    if (isActiveWindow()) {
+    // Only then: a window that has the keyboard keeps it.
+    if (QApplication::activeWindow() != nullptr) {
         return;
     }
     activateWindow();
