@@ -76,8 +76,8 @@ private:
 
 struct Unit {
     QString text;
-    int start;
-    int end;
+    int start = 0;
+    int end = 0;
     bool operator==(const Unit&) const = default;
 };
 
