@@ -52,6 +52,12 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1
 
+# `make test` again in a Debian 13 system of its own (scripts/test-debian13): a chroot made from
+# Debian's archive in build-trixie/ on the first run and reused after. Needs root.
+.PHONY: test-debian13
+test-debian13:
+	scripts/test-debian13 -j $(JOBS)
+
 .PHONY: test-sanitize fuzz fuzz-deps fuzz-merge fuzz-seeds
 
 $(SANITIZE_BUILD)/build.ninja: | deps

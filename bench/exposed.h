@@ -72,12 +72,18 @@ private:
         finishing_ = true;
         QTimer::singleShot(0, qApp, [this] {
             report();
-            // A profiler run stays on for what the event loop does after the first frame.
+            // A profiler run may stay on for what the event loop does after the first frame;
+            // without a linger the program ends right here, before anything queued after the
+            // frame (the main window's icon) runs.
             const int linger = qEnvironmentVariableIntValue("ORVEDIT_BENCH_LINGER_MS");
-            QTimer::singleShot(linger, qApp, [] {
+            auto end = [] {
                 std::fflush(nullptr);
                 std::_Exit(0);
-            });
+            };
+            if (linger <= 0) {
+                end();
+            }
+            QTimer::singleShot(linger, qApp, end);
         });
     }
 

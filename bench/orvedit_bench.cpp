@@ -10,6 +10,7 @@
 #include "ui/common/application.h"
 #include "ui/common/filedialog.h"
 #include "ui/common/usermessages.h"
+#include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/main/frmEditor.h"
 
 #include <QAbstractItemView>
@@ -37,6 +38,13 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ORVEDIT_HAS_CALLGRIND 1
+#else
+#define ORVEDIT_HAS_CALLGRIND 0
+#endif
 
 extern char** environ;
 
@@ -77,7 +85,7 @@ struct Row {
     std::string what;
     std::string subject;
     std::string baseline;
-    double ratio;
+    double ratio; // below 0: none
     std::string target;
     std::string verdict;
 };
@@ -123,6 +131,15 @@ void CodecRoundTrip() {
     rows.push_back({"1 decode+encode 1 character vs copy 1008 B", Duration(c.subjectNs),
                     Duration(c.baselineNs), c.ratio(), "(floor)", "-"});
 }
+
+struct ChildRun {
+    bool ok = false;    // started and exited with status 0
+    std::string output; // its standard output and error together
+};
+
+// Runs `command` (program and arguments) with the offscreen platform plus `environmentExtra`.
+ChildRun RunCommand(const std::vector<std::string>& command,
+                    const std::vector<std::string>& environmentExtra = {});
 
 // --- 2. A view switch of the real editor against bare widgets -------------------------------
 
@@ -199,13 +216,16 @@ private:
     std::array<QCheckBox*, codec::kEquippedMarks> marks_{};
 };
 
-QString Shown(const ui::frmEditor& editor, const char* control) {
+QString Shown(ui::frmEditor& editor, const char* control) {
     return qobject_cast<QLineEdit*>(
                uitest::EditorAccess::control(editor, QString::fromLatin1(control)))
         ->text();
 }
 
-void ViewSwitch() {
+// How many switches each side makes when counted under callgrind.
+constexpr int kCountedSwitches = 64;
+
+void ViewSwitch(bool counting = false) {
     const QByteArray image = uitest::Savestate().bytes;
     QTemporaryDir dir;
     const QString path = uitest::WriteFile(dir, QStringLiteral("party.sav"), image);
@@ -221,6 +241,12 @@ void ViewSwitch() {
     Require(uitest::Choose(editor, "mnuFile", "mnuFileOpen"), "Open was disabled");
     Require(uitest::Choose(editor, "mnuView", uitest::EditorAccess::viewItem(editor, 1)),
             "Character 1 was disabled");
+    // Its spells and equipment window shown once and hidden again, so every switch fills its
+    // 32 drop-downs and 8 boxes as the baseline fills its hidden window's.
+    ui::frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(editor);
+    equipment->present();
+    Require(QTest::qWaitForWindowExposed(equipment), "the spells window was never exposed");
+    equipment->hide();
     QCoreApplication::processEvents();
     Require(uitest::EditorAccess::viewItem(editor, 1)->isChecked() &&
                 Shown(editor, "txtName") == QLatin1String("Ann "),
@@ -249,6 +275,28 @@ void ViewSwitch() {
     auto flush = [] { QCoreApplication::processEvents(); };
     realSwitch();
     realSwitch();
+    if (counting) {
+        // Under callgrind (--collect-atstart=no): each side's switches collected on their own
+        // and dumped under its name, the paints between them not.
+        flush();
+        auto counted = [&](auto& work, const char* name) {
+#if ORVEDIT_HAS_CALLGRIND
+            CALLGRIND_TOGGLE_COLLECT;
+            for (int i = 0; i < kCountedSwitches; ++i) {
+                work();
+            }
+            CALLGRIND_TOGGLE_COLLECT;
+            CALLGRIND_DUMP_STATS_AT(name);
+#else
+            (void)work;
+            (void)name;
+#endif
+            flush();
+        };
+        counted(realSwitch, "real");
+        counted(bareSwitch, "bare");
+        return;
+    }
     const int realBatch = bench::BatchFor(realSwitch, 2e6, 2);
     const int bareBatch = bench::BatchFor(bareSwitch, 2e6, 2);
     flush();
@@ -269,6 +317,39 @@ void ViewSwitch() {
         std::string("ratio ") + Verdict(c.ratio() <= 1.2) + ", time " + Verdict(c.subjectNs < 1e6);
     rows.push_back({"2 view switch Char 1<->2 vs bare setText", Duration(c.subjectNs),
                     Duration(c.baselineNs), c.ratio(), "<= 1.2, < 1 ms", verdict});
+
+    // The instructions of one switch on each side: this program once more under callgrind.
+    if (!ORVEDIT_HAS_CALLGRIND || ::access("/usr/bin/valgrind", X_OK) != 0) {
+        return;
+    }
+    QTemporaryDir dumps;
+    const std::string out = dumps.filePath(QStringLiteral("cg.out")).toStdString();
+    const ChildRun counted =
+        RunCommand({"/usr/bin/valgrind", "--tool=callgrind", "--collect-atstart=no",
+                    "--callgrind-out-file=" + out,
+                    std::filesystem::read_symlink("/proc/self/exe").string(), "switch-count"});
+    double realCount = -1, bareCount = -1;
+    for (int dump = 1; counted.ok && dump <= 2; ++dump) {
+        std::ifstream file(out + "." + std::to_string(dump));
+        std::string name;
+        double count = -1;
+        for (std::string line; std::getline(file, line);) {
+            if (line.rfind("desc: Trigger: Client Request: ", 0) == 0) {
+                name = line.substr(31);
+            } else if (line.rfind("summary: ", 0) == 0) {
+                count = std::stod(line.substr(9)) / kCountedSwitches;
+            }
+        }
+        (name == "real" ? realCount : bareCount) = count;
+    }
+    Require(realCount > 0 && bareCount > 0, "the view switches under callgrind failed");
+    if (realCount > 0 && bareCount > 0) {
+        char subject[32], baseline[32];
+        std::snprintf(subject, sizeof subject, "%.0f k instr", realCount / 1e3);
+        std::snprintf(baseline, sizeof baseline, "%.0f k instr", bareCount / 1e3);
+        rows.push_back({"2 the same, instructions per switch", subject, baseline,
+                        realCount / bareCount, "<= 1.2", Verdict(realCount / bareCount <= 1.2)});
+    }
 }
 
 // --- 3. Open of a small and a very large savestate ------------------------------------------
@@ -341,14 +422,9 @@ struct Startup {
     long hwmKb; // VmHWM, to check ru_maxrss against
 };
 
-struct ChildRun {
-    bool ok = false;    // started and exited with status 0
-    std::string output; // its standard output and error together
-};
-
 // Runs `command` (program and arguments) with the offscreen platform plus `environmentExtra`.
 ChildRun RunCommand(const std::vector<std::string>& command,
-                    const std::vector<std::string>& environmentExtra = {}) {
+                    const std::vector<std::string>& environmentExtra) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         if (std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) != 0) {
@@ -420,20 +496,35 @@ std::optional<Startup> RunChild(const std::string& program) {
     return result;
 }
 
-// The instructions one start-up program runs from exec until 300 ms after its window is
-// exposed, counted by callgrind; they do not move with the load on the machine. Nothing when
-// valgrind is not installed.
-std::optional<double> StartupInstructions(const std::string& program) {
-    if (::access("/usr/bin/valgrind", X_OK) != 0) {
+// The instructions one start-up program runs from exec until its window is exposed and painted,
+// and `lingerMs` on, counted by callgrind; they do not move with the load on the machine. With
+// `xvfb`, on the xcb platform under a server of its own. Nothing when valgrind (or xvfb-run) is
+// not installed.
+std::optional<double> StartupInstructions(const std::string& program, bool xvfb = false,
+                                          int lingerMs = 300) {
+    if (::access("/usr/bin/valgrind", X_OK) != 0 ||
+        (xvfb && ::access("/usr/bin/xvfb-run", X_OK) != 0)) {
         return std::nullopt;
     }
-    const ChildRun run = RunCommand(
-        {"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program},
-        {"ORVEDIT_BENCH_LINGER_MS=300"});
-    const std::size_t collected = run.output.find("Collected : ");
+    std::vector<std::string> command = {"/usr/bin/valgrind", "--tool=callgrind",
+                                        "--callgrind-out-file=/dev/null", program};
+    if (xvfb) {
+        command = {
+            "/usr/bin/xvfb-run", "-a", "/bin/sh", "-c", "QT_QPA_PLATFORM=xcb exec \"$@\"", "sh"};
+        command.insert(command.end(), {"/usr/bin/valgrind", "--tool=callgrind",
+                                       "--callgrind-out-file=/dev/null", program});
+    }
+    const ChildRun run =
+        RunCommand(command, {"ORVEDIT_BENCH_LINGER_MS=" + std::to_string(lingerMs)});
+    // The program's own count: a process it forks (the xcb platform does) reports its own, so
+    // the line is the one of the process that printed valgrind's first line.
+    int pid = 0;
+    std::sscanf(run.output.c_str(), "==%d==", &pid);
+    const std::size_t collected = run.output.find("==" + std::to_string(pid) + "== Collected : ");
     double count = 0;
-    if (!run.ok || collected == std::string::npos ||
-        std::sscanf(run.output.c_str() + collected, "Collected : %lf", &count) != 1) {
+    if (!run.ok || pid == 0 || collected == std::string::npos ||
+        std::sscanf(run.output.c_str() + run.output.find("Collected : ", collected),
+                    "Collected : %lf", &count) != 1) {
         std::fprintf(stderr, "bench: %s under callgrind failed:\n%s\n", program.c_str(),
                      run.output.c_str());
         return std::nullopt;
@@ -527,8 +618,8 @@ void StartUp() {
                     Duration(bench::Median(bareUs) * 1e3), timeRatio, "<= 1.1",
                     Verdict(timeRatio <= 1.1)});
     rows.push_back({"4 peak RSS at window shown vs bare", Kilobytes(bench::Median(editorKb)),
-                    Kilobytes(bench::Median(bareKb)), memoryRatio, "< 1.2",
-                    Verdict(memoryRatio < 1.2)});
+                    Kilobytes(bench::Median(bareKb)), memoryRatio, "<= 1.05",
+                    Verdict(memoryRatio <= 1.05)});
     if (const std::optional<XvfbTimes> x = XvfbStartup(editor, bare, 15)) {
         const double ratio = bench::Median(x->editorUs) / bench::Median(x->bareUs);
         rows.push_back({"4 start-up to window shown, Xvfb, vs bare",
@@ -538,15 +629,133 @@ void StartUp() {
     } else {
         Require(::access("/usr/bin/xvfb-run", X_OK) != 0, "the Xvfb start-up runs failed");
     }
-    const std::optional<double> editorInstructions = StartupInstructions(editor);
-    const std::optional<double> bareInstructions = StartupInstructions(bare);
-    Require(editorInstructions.has_value() == bareInstructions.has_value(),
-            "only one start-up program could be counted");
-    if (editorInstructions && bareInstructions) {
-        const double ratio = *editorInstructions / *bareInstructions;
-        rows.push_back({"4 start-up instructions (+300 ms) vs bare",
-                        Instructions(*editorInstructions), Instructions(*bareInstructions), ratio,
-                        "<= 1.15", Verdict(ratio <= 1.15)});
+    // Offscreen, and on an X server to the window painted (the target) and 300 ms on, which
+    // takes in the main window's icon, given after the first frame.
+    const struct {
+        const char* what;
+        bool xvfb;
+        int lingerMs;
+        double target; // 0: reported only
+    } counts[] = {
+        {"4 start-up instructions (+300 ms) vs bare", false, 300, 1.05},
+        {"4 start-up instructions, Xvfb, to painted", true, 0, 1.1},
+        {"4 start-up instructions, Xvfb, +300 ms", true, 300, 0},
+    };
+    for (const auto& count : counts) {
+        const std::optional<double> editorInstructions =
+            StartupInstructions(editor, count.xvfb, count.lingerMs);
+        const std::optional<double> bareInstructions =
+            StartupInstructions(bare, count.xvfb, count.lingerMs);
+        Require(editorInstructions.has_value() == bareInstructions.has_value(),
+                "only one start-up program could be counted");
+        if (editorInstructions && bareInstructions) {
+            const double ratio = *editorInstructions / *bareInstructions;
+            char target[32] = "(reported)";
+            if (count.target > 0) {
+                std::snprintf(target, sizeof target, "<= %.2f", count.target);
+            }
+            rows.push_back({count.what, Instructions(*editorInstructions),
+                            Instructions(*bareInstructions), ratio, target,
+                            count.target > 0 ? Verdict(ratio <= count.target) : "-"});
+        }
+    }
+}
+
+// --- 6. The first use of each part built when first needed, against the same step again -----
+
+// Runs bench/firstuse `runs` times under one Xvfb on the xcb platform and takes the medians of
+// each step's times; then once more under callgrind for each first command's instructions.
+void FirstUse(int runs) {
+    if (::access("/usr/bin/xvfb-run", X_OK) != 0) {
+        return;
+    }
+    const std::string program =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "firstuse").string();
+    const ChildRun run =
+        RunCommand({"/usr/bin/xvfb-run", "-a", "/bin/sh", "-c",
+                    "i=0; while [ $i -lt \"$2\" ]; do QT_QPA_PLATFORM=xcb \"$1\" || echo failed; "
+                    "i=$((i + 1)); done",
+                    "sh", program, std::to_string(runs)});
+    const char* const steps[][2] = {{"open", "Open"},
+                                    {"character", "character view"},
+                                    {"inventory", "inventory view"},
+                                    {"spells", "spells window shown"}};
+    struct Times {
+        std::vector<double> first, firstPainted, again, againPainted;
+    };
+    std::vector<Times> times(std::size(steps));
+    std::size_t at = 0;
+    for (std::size_t end; run.ok && (end = run.output.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+        const std::string line = run.output.substr(at, end - at);
+        char step[16] = {};
+        double first = 0, firstPainted = 0, again = 0, againPainted = 0;
+        if (std::sscanf(line.c_str(),
+                        "%15s first_us=%lf first_painted_us=%lf again_us=%lf again_painted_us=%lf",
+                        step, &first, &firstPainted, &again, &againPainted) != 5) {
+            continue;
+        }
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            if (std::strcmp(step, steps[i][0]) == 0) {
+                times[i].first.push_back(first);
+                times[i].firstPainted.push_back(firstPainted);
+                times[i].again.push_back(again);
+                times[i].againPainted.push_back(againPainted);
+            }
+        }
+    }
+    for (const Times& step : times) {
+        if (step.first.size() != static_cast<std::size_t>(runs)) {
+            std::fprintf(stderr, "bench: the first-use runs under Xvfb failed:\n%s\n",
+                         run.output.c_str());
+            Require(false, "the first-use runs under Xvfb failed");
+            return;
+        }
+    }
+
+    // Each first command's instructions, from the dump callgrind makes of it.
+    std::vector<std::string> instructions(std::size(steps), "-");
+    if (::access("/usr/bin/valgrind", X_OK) == 0) {
+        QTemporaryDir dumps;
+        const std::string out = dumps.filePath(QStringLiteral("cg.out")).toStdString();
+        const ChildRun counted = RunCommand(
+            {"/usr/bin/xvfb-run", "-a", "/bin/sh", "-c", "QT_QPA_PLATFORM=xcb exec \"$@\"", "sh",
+             "/usr/bin/valgrind", "--tool=callgrind", "--collect-atstart=no",
+             "--callgrind-out-file=" + out, program});
+        Require(counted.ok, "the first-use run under callgrind failed");
+        for (int dump = 1; counted.ok && dump <= 8; ++dump) {
+            std::ifstream file(out + "." + std::to_string(dump));
+            std::string name;
+            double count = -1;
+            for (std::string line; std::getline(file, line);) {
+                if (line.rfind("desc: Trigger: Client Request: first_", 0) == 0) {
+                    name = line.substr(line.rfind('_') + 1);
+                } else if (line.rfind("summary: ", 0) == 0) {
+                    count = std::stod(line.substr(9));
+                }
+            }
+            for (std::size_t i = 0; i < std::size(steps); ++i) {
+                if (name == steps[i][0] && count >= 0) {
+                    instructions[i] = Instructions(count);
+                }
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Times& step = times[i];
+        const double first = bench::Median(step.first);
+        const double again = bench::Median(step.again);
+        rows.push_back({std::string("6 first ") + steps[i][1] + ", Xvfb, vs again",
+                        Duration(first * 1e3), Duration(again * 1e3), first / again, "<= 5 ms",
+                        Verdict(first <= 5000)});
+        const double firstPainted = bench::Median(step.firstPainted);
+        const double againPainted = bench::Median(step.againPainted);
+        rows.push_back({std::string("6   the same, to its window painted"),
+                        Duration(firstPainted * 1e3), Duration(againPainted * 1e3),
+                        firstPainted / againPainted, "(reported)", "-"});
+        rows.push_back({std::string("6   the first command's instructions, Xvfb"), instructions[i],
+                        "", -1, "(reported)", "-"});
     }
 }
 
@@ -646,8 +855,8 @@ int main(int argc, char* argv[]) {
                 std::thread::hardware_concurrency(), CpuModel().c_str(), qVersion(),
                 ORVEDIT_BENCH_BUILD_TYPE);
 
-    // Naming sections (codec, switch, open, startup, dialog) runs only those, e.g. under a
-    // profiler.
+    // Naming sections (codec, switch, open, startup, dialog, firstuse) runs only those, e.g. under
+    // a profiler.
     auto wanted = [&](const char* section) {
         if (argc < 2) {
             return true;
@@ -663,6 +872,10 @@ int main(int argc, char* argv[]) {
     if (wanted("codec")) {
         CodecRoundTrip();
     }
+    if (argc == 2 && std::strcmp(argv[1], "switch-count") == 0) {
+        ViewSwitch(true); // the child that the switch's instruction count runs
+        return failures == 0 ? 0 : 1;
+    }
     if (wanted("switch")) {
         ViewSwitch();
     }
@@ -675,12 +888,19 @@ int main(int argc, char* argv[]) {
     if (wanted("dialog")) {
         OpenAndCancel();
     }
+    if (wanted("firstuse")) {
+        FirstUse(11);
+    }
 
     std::printf("\n%-44s %12s %12s %9s  %-14s %s\n", "measurement", "subject", "baseline", "ratio",
                 "target", "verdict");
     for (const Row& row : rows) {
-        std::printf("%-44s %12s %12s %9.2f  %-14s %s\n", row.what.c_str(), row.subject.c_str(),
-                    row.baseline.c_str(), row.ratio, row.target.c_str(), row.verdict.c_str());
+        char ratio[16] = "-";
+        if (row.ratio >= 0) {
+            std::snprintf(ratio, sizeof ratio, "%.2f", row.ratio);
+        }
+        std::printf("%-44s %12s %12s %9s  %-14s %s\n", row.what.c_str(), row.subject.c_str(),
+                    row.baseline.c_str(), ratio, row.target.c_str(), row.verdict.c_str());
     }
     std::printf("\nmedians of alternating samples; whole run %.1f s\n",
                 bench::NanosecondsSince(start) / 1e9);

@@ -1,5 +1,6 @@
-# The hardening Debian builds its packages with (dpkg-buildflags, hardening=+all, bookworm), and
-# control-flow protection where the target has it; the Windows build takes what of it MinGW-w64
+# The hardening Debian builds its packages with (dpkg-buildflags, hardening=+all, bookworm; trixie
+# adds stack clash protection by default), and control-flow protection (x86's
+# -fcf-protection, arm64's -mbranch-protection) where the target has it; the Windows build takes what of it MinGW-w64
 # has. _FORTIFY_SOURCE is at level 3: at level 2 the compiler proves each of the editor's
 # checkable calls safe and drops its check, so nothing shows that the build was fortified; level 3
 # keeps the checks whose sizes are known only at run time (MinGW-w64's headers go up to 2, and
@@ -13,6 +14,18 @@ add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
 check_cxx_compiler_flag(-fcf-protection ORVEDIT_HAVE_CF_PROTECTION)
 if(ORVEDIT_HAVE_CF_PROTECTION)
     add_compile_options(-fcf-protection)
+endif()
+check_cxx_compiler_flag(-mbranch-protection=standard ORVEDIT_HAVE_BRANCH_PROTECTION)
+if(ORVEDIT_HAVE_BRANCH_PROTECTION)
+    add_compile_options(-mbranch-protection=standard)
+endif()
+# A stack that grows past its guard page into other memory is caught. Windows probes its stack
+# pages by itself (MinGW-w64's gcc accepts the flag there only to ignore it).
+if(NOT WIN32)
+    check_cxx_compiler_flag(-fstack-clash-protection ORVEDIT_HAVE_STACK_CLASH_PROTECTION)
+    if(ORVEDIT_HAVE_STACK_CLASH_PROTECTION)
+        add_compile_options(-fstack-clash-protection)
+    endif()
 endif()
 # A -D_FORTIFY_SOURCE already in CXXFLAGS (debhelper adds dpkg-buildflags' CPPFLAGS there),
 # perhaps at another level, is left alone.

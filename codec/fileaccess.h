@@ -38,14 +38,19 @@ struct FileStatus {
     bool writable = false;   // someone may write it (a read-only attribute or mode says no)
 };
 
-// Calls `call` again for as long as a signal interrupts it (-1 or less with errno EINTR); its
-// result.
+// How often a call interrupted by a signal is made again before the interruption is reported:
+// a signal that keeps coming must not hold the editor for ever.
+inline constexpr int kInterruptionsTolerated = 100;
+
+// Calls `call` again while a signal interrupts it (-1 or less with errno EINTR), at most
+// kInterruptionsTolerated times; its last result, errno still EINTR when every try was cut off.
 template <typename Call>
 auto RetryInterrupted(Call call) {
-    decltype(call()) result;
-    do {
+    decltype(call()) result = call();
+    for (int retries = 0; result < 0 && errno == EINTR && retries < kInterruptionsTolerated;
+         ++retries) {
         result = call();
-    } while (result < 0 && errno == EINTR);
+    }
     return result;
 }
 
@@ -65,7 +70,9 @@ public:
     static int Inspect(const std::string& path, PlatformFile& into);
 
     // Opens the inspected file itself (not whatever the path names by now) for reading, or for
-    // reading and writing. Others may go on reading and writing it meanwhile.
+    // reading and writing. Others may go on reading and writing it meanwhile. ENOENT means the
+    // system offers no way to reach the inspected file again (on Linux: /proc is not mounted),
+    // since a file that is held cannot be missing.
     int open(bool forWriting);
 
     // What the handle's file is now.

@@ -160,6 +160,11 @@ std::optional<IoResult> Inspect(const std::string& path, PlatformFile& file, Fil
     }
     switch (info.kind) {
     case FileKind::Regular:
+        // Reached through a name such as /proc/PID/fd/N, a removed file is no savestate anyone
+        // can open again; nothing is read or written in it.
+        if (info.links == 0) {
+            return Failure(IoError::Nameless, path);
+        }
         return std::nullopt;
     case FileKind::Folder:
         return Failure(IoError::Folder, path);
@@ -169,6 +174,16 @@ std::optional<IoResult> Inspect(const std::string& path, PlatformFile& file, Fil
         return Failure(IoError::SystemFile, path);
     }
     return Failure(IoError::NotRegular, path);
+}
+
+// The inspected file opened for access; the error when it cannot be.
+std::optional<IoResult> OpenInspected(PlatformFile& file, const std::string& path,
+                                      bool forWriting) {
+    if (const int error = file.open(forWriting)) {
+        return Failure(error == ENOENT ? IoError::CannotReopen : IoError::OpenFailed, path,
+                       error == ENOENT ? 0 : error);
+    }
+    return std::nullopt;
 }
 
 // Reads the first 1008 bytes; `got` tells how many there were.
@@ -198,6 +213,7 @@ public:
         if (now.size < (restoring ? run.end() : kMinimumFileSize)) {
             return SizeFailure(IoError::CutShort, path_, now.size);
         }
+        const std::uint64_t checkedSize = now.size;
         // Another program's bytes in a range still to be written are not written over.
         if (!restoring) {
             Image current{};
@@ -236,7 +252,7 @@ public:
             std::copy_n(rest.begin(), count, model_.begin() + static_cast<std::ptrdiff_t>(at));
             done += count;
         }
-        return std::nullopt;
+        return restoring ? std::nullopt : grownOrCut(run, checkedSize);
     }
 
     // 0, or the errno of the failed sync.
@@ -260,12 +276,52 @@ public:
     // bytes are then written back through. A duplicate is not another open of the file.
     void keepSpare() { file_.duplicate(spare_); }
 
-    // Writes `earlier` back into every range that no longer holds it, syncs and closes. true
-    // when each of those steps succeeded and every range holds its earlier bytes.
-    bool restore(const Image& earlier) {
+    // Writes `earlier` back into every range that still holds what this save wrote there, ranges
+    // that touch one another as one write, then syncs and closes. A range that holds another
+    // program's bytes by now is left as it is and named in `into.others`; one beyond the end of
+    // a file cut short, or among the zeros a cut left, has nothing to put back. true when each
+    // step succeeded, so that no new byte is left; a write that failed names its run in
+    // `into.stillNew`.
+    bool restore(const Image& earlier, IoResult& into) {
+        Image now{};
+        std::size_t got = 0;
+        if (file_.readAt(0, now, got) != 0) {
+            // Nothing tells what is there: every range written is taken to hold this save's bytes.
+            now = model_;
+            got = now.size();
+        }
+        std::vector<Stretch> ours;
+        for (Stretch range : RangesInFileOrder()) {
+            std::size_t limit = got;
+            if (into.zeroed.width > 0 && range.offset < into.zeroed.end() &&
+                range.end() > into.zeroed.offset) {
+                limit = std::min(limit, into.zeroed.offset);
+            }
+            if (range.offset >= limit) {
+                continue;
+            }
+            range.width = std::min(range.end(), limit) - range.offset;
+            if (SameRange(model_, earlier, range)) {
+                continue;
+            }
+            if (!SameRange(now, model_, range)) {
+                if (!SameRange(now, earlier, range)) {
+                    AddRange(into.others, range);
+                }
+                continue;
+            }
+            if (!ours.empty() && ours.back().end() == range.offset) {
+                ours.back().width += range.width;
+            } else {
+                ours.push_back(range);
+            }
+        }
         bool ok = true;
-        for (const Stretch& run : ChangedRuns(model_, earlier)) {
-            ok = !write(run, earlier, true) && ok;
+        for (const Stretch& run : ours) {
+            if (write(run, earlier, true)) {
+                AddRange(into.stillNew, run);
+                ok = false;
+            }
         }
         ok = sync() == 0 && ok;
         return close() == 0 && ok;
@@ -286,7 +342,8 @@ public:
         }
         Image now{};
         std::size_t got = 0;
-        if (written.size != size || file_.readAt(0, now, got) != 0 || got != now.size() ||
+        // Grown meanwhile (another program appended) is no conflict; shorter is.
+        if (written.size < size || file_.readAt(0, now, got) != 0 || got != now.size() ||
             !SameRanges(now, model_)) {
             return Failure(IoError::ChangedWhileSaving, path_);
         }
@@ -296,6 +353,46 @@ public:
     const Image& model() const { return model_; }
 
 private:
+    static void AddRange(std::vector<ByteRange>& ranges, const Stretch& range) {
+        if (!ranges.empty() && ranges.back().end() == range.offset) {
+            ranges.back().width += range.width;
+        } else {
+            ranges.push_back({range.offset, range.width});
+        }
+    }
+
+    // After writing `run`: a file cut short between the check and the write is grown back by
+    // the write up to the run's end, with zeros from where it was cut; one cut after the write
+    // is merely shorter. A cut to below the run's start shows as zeros just before it where the
+    // file held other bytes.
+    std::optional<IoResult> grownOrCut(const Stretch& run, std::uint64_t checkedSize) const {
+        FileStatus after;
+        if (file_.status(after) != 0 || (after.size >= checkedSize && after.size != run.end())) {
+            return std::nullopt; // what the status cannot tell, the checks after the sync do
+        }
+        Image now{};
+        std::size_t got = 0;
+        const auto below = std::span(now).first(run.offset);
+        std::size_t from = run.offset;
+        if (file_.readAt(0, below, got) == 0 && got == below.size()) {
+            while (from > 0 && now[from - 1] == 0) {
+                --from;
+            }
+            while (from < run.offset && model_[from] == 0) {
+                ++from;
+            }
+        }
+        if (after.size == run.end() && from < run.offset) {
+            IoResult grown = SizeFailure(IoError::GrewBack, path_, after.size);
+            grown.zeroed = {from, run.offset - from};
+            return grown;
+        }
+        if (after.size < checkedSize) {
+            return SizeFailure(IoError::CutShort, path_, after.size);
+        }
+        return std::nullopt;
+    }
+
     static int Status(int error) {
         errno = error;
         return error == 0 ? 0 : -1;
@@ -329,8 +426,8 @@ IoResult ReadSavestate(const std::string& path, Savestate& document, OpenedFile&
     if (auto refusal = Inspect(path, file, info)) {
         return *refusal;
     }
-    if (const int error = file.open(false)) {
-        return Failure(IoError::OpenFailed, path, error);
+    if (auto refusal = OpenInspected(file, path, false)) {
+        return *refusal;
     }
 
     // Exactly the bytes the map covers: nothing from offset 1008 on is ever read. A file the
@@ -386,8 +483,8 @@ IoResult WriteSavestate(const std::string& path, const Savestate& document, Open
         return Failure(IoError::ReadOnly, path);
     }
     // Never created or truncated: a savestate is changed in place or not at all.
-    if (const int error = file.open(true)) {
-        return Failure(IoError::OpenFailed, path, error);
+    if (auto refusal = OpenInspected(file, path, true)) {
+        return *refusal;
     }
     // Held until the last handle is closed, so a second editor finds this one's bytes.
     const Stretch locked = Spanned();
@@ -447,12 +544,13 @@ IoResult WriteSavestate(const std::string& path, const Savestate& document, Open
     }
     outcome.earlierFailure = opened.mixed;
     if (putBack) {
-        outcome.restored = pass.restore(before);
+        outcome.restored = pass.restore(before, outcome);
     }
     opened.held = DocumentOf(pass.model());
     // Whether the file is still as it was opened or last saved, for the next save's message.
-    const bool othersBytes =
-        outcome.kind == IoError::NoLongerThere || outcome.kind == IoError::ChangedWhileSaving;
+    const bool othersBytes = outcome.kind == IoError::NoLongerThere ||
+                             outcome.kind == IoError::ChangedWhileSaving ||
+                             outcome.kind == IoError::GrewBack || !outcome.others.empty();
     opened.mixed = !outcome && (opened.mixed || othersBytes || pass.model() != before);
     return outcome;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace codec {
 
@@ -42,17 +43,40 @@ enum class IoError : std::uint8_t {
     CutShort,           // the file became `size` bytes long, too short, while it was being saved
     NoLongerThere,      // after writing: the path no longer names the written file, or it has no
                         // name left at all; the save may not have reached the savestate
-    ChangedWhileSaving, // after writing: the ranges or the size are not what was written
+    ChangedWhileSaving, // after writing: the ranges are not what was written, or the file is
+                        // shorter than before
+    Nameless,           // the file has been removed from every folder (reached through a
+                        // handle's name such as /proc/PID/fd/N): refused before it is read or
+                        // written
+    CannotReopen,       // the system offers no way to open the file that was looked at (on
+                        // Linux, /proc is not mounted)
+    GrewBack,           // the file was cut short between a write's check and the write, which
+                        // made it `size` bytes long again with zeros in `zeroed`
+};
+
+// A stretch of the file, for what a failed save left where.
+struct ByteRange {
+    std::size_t offset = 0;
+    std::size_t width = 0;
+    std::size_t end() const { return offset + width; }
+    bool operator==(const ByteRange&) const = default;
 };
 
 struct IoResult {
     IoError kind = IoError::None;
     int error = 0; // the system's error number, 0 when it gave none
     std::string path;
-    long long size = 0; // for TooShort, SizeNotReported, EndedEarly and CutShort
-    // After WriteFailed, SyncFailed, CloseFailed or CutShort: every range the save had written
-    // holds its earlier bytes again, and that is on disk.
+    long long size = 0; // for TooShort, SizeNotReported, EndedEarly, CutShort and GrewBack
+    // After WriteFailed, SyncFailed, CloseFailed, CutShort or GrewBack: no range holds a new byte
+    // of this save any more (each got its earlier bytes back, or another program's, or was cut
+    // off), and that is on disk.
     bool restored = false;
+    // Field bytes that still hold this save's new values because putting them back failed.
+    std::vector<ByteRange> stillNew;
+    // Field bytes another program wrote after this save wrote them; they were not put back.
+    std::vector<ByteRange> others;
+    // GrewBack: bytes that read as zeros now and did not before, up to the write that grew it.
+    ByteRange zeroed;
     // The file held part of an earlier failed save already when this save began, so "as it was
     // before" is not as it was when it was opened or last saved.
     bool earlierFailure = false;
@@ -97,9 +121,11 @@ struct SaveSeam {
 // locks the ranges against other editors, reads them, and writes nothing when one of them
 // differs from `opened.held`; then it writes only the ranges that differ from the document, each
 // run of ranges that touch one another as one write, and never when the file has become shorter
-// than a savestate. When a write, the sync or the close fails, the ranges written so far get
-// their earlier bytes back. After the sync it checks that the path still names the file, which
-// still holds what was written. The document is never changed, so a failed save can be retried;
+// than a savestate; after each write it looks at the size, so a write that grew a file cut short
+// meanwhile is reported. When a write, the sync or the close fails, the ranges written so far
+// that still hold the new bytes get their earlier bytes back; another program's bytes are left.
+// After the sync it checks that the path still names the file, which is no shorter and still
+// holds what was written. The document is never changed, so a failed save can be retried;
 // `opened.held` follows what the file holds.
 IoResult WriteSavestate(const std::string& path, const Savestate& document, OpenedFile& opened,
                         const SaveSeam& seam = {});

@@ -297,10 +297,13 @@ protected:
 class DuringASaveTest : public SavestateFileTest {
 protected:
     // Saves a document that differs in every range, running `meanwhile` once, just before write
-    // `at` (or, with at == -1, just before the sync).
+    // `at` (or, with at == -1, just before the sync), after that write's checks; write `failAt`,
+    // if any, then fails with ENOSPC.
     IoResult SaveWith(const std::string& path, OpenedFile& opened, const Savestate& document,
-                      int at, const std::function<void()>& meanwhile) {
+                      int at, const std::function<void()>& meanwhile, int failAt = -1) {
         Faults faults;
+        faults.failWrite = failAt;
+        faults.writeError = ENOSPC;
         SaveSeam seam = faults.Seam();
         int calls = 0;
         const auto write = seam.write;

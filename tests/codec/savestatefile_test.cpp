@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -188,6 +189,14 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
              f.partBefore = 5;
          },
          IoError::WriteFailed, EIO, true, Unmended},
+        // A signal that keeps cutting every write off is reported, not waited out.
+        {"every write is interrupted",
+         [](const std::string&, Faults& f) {
+             f.failWrite = 0;
+             f.writesStayFailed = true;
+             f.writeError = EINTR;
+         },
+         IoError::WriteFailed, EINTR, true, Unmended},
         {"fsync fails", [](const std::string&, Faults& f) { f.failSync = 0; }, IoError::SyncFailed,
          EIO, true, Unmended},
         {"close fails", [](const std::string&, Faults& f) { f.failClose = 0; },
@@ -385,9 +394,32 @@ TEST_F(SavestateFileTest, ASaveWritesEachChangedRunOnce) {
     }
 }
 
-TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
+// What another program does between two of a save's steps is seen. What it writes into a run in
+// the microseconds between that run's check and its write is not (no lock binds a program that
+// takes none): the last row shows it overwritten.
+TEST_F(DuringASaveTest, AnotherProgramBetweenTheWritesIsSeen) {
     const std::size_t inRun20 = Runs()[20].offset;
     const std::size_t inRun0 = Runs()[0].offset;
+    const Range run5 = Runs()[5]; // what the "others" row's program writes again
+    ASSERT_EQ(Runs()[22].offset, 768u);
+    ASSERT_EQ(Runs()[25].offset, 960u);
+    // The first byte from `cut` on that was not zero: where the zeros of a file cut there and
+    // grown back by a write further on start to show.
+    const auto firstNonZero = [](const Bytes& bytes, std::size_t cut) {
+        while (bytes[cut] == 0) {
+            ++cut;
+        }
+        return cut;
+    };
+    // A file cut to `cut` bytes whose write at `grownAt` grew it back to `size`: the put-back
+    // left the earlier bytes below the cut and in that write's run, zeros between.
+    const auto grownBack = [](const Bytes& before, std::size_t cut, std::size_t grownAt,
+                              std::size_t size) {
+        Bytes expected(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(size));
+        std::fill(expected.begin() + static_cast<std::ptrdiff_t>(cut),
+                  expected.begin() + static_cast<std::ptrdiff_t>(grownAt), 0);
+        return expected;
+    };
     struct Case {
         const char* label;
         int at;
@@ -396,6 +428,12 @@ TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
         std::function<Bytes(const std::string& path, const Bytes& before, const Bytes& wanted)> act;
         IoError kind;
         bool restored = false;
+        long long size = 0;             // for CutShort and GrewBack: the size reported
+        int failAt = -1;                // a write that fails after the act
+        std::optional<bool> mixed = {}; // the file is not as opened (else: !restored)
+        // For GrewBack: the bytes that are zeros now, given what the file held.
+        std::function<ByteRange(const Bytes& before)> zeroed = {};
+        int othersRun = -1; // the run left with the other program's bytes, if any
     };
     const std::string other = PathOf("other.sav");
     // Windows may refuse to rename over a file that is open; the save then completes.
@@ -429,14 +467,71 @@ TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
              fs::resize_file(p, 1000);
              return Bytes(before.begin(), before.begin() + 1000);
          },
-         IoError::CutShort, true},
+         IoError::CutShort, true, 1000},
         {"truncated between writes", 10,
          [&](const std::string& p, const Bytes& before, const Bytes&) {
              fs::resize_file(p, 500);
              // What was written below 500 is put back; nothing is written beyond.
              return Bytes(before.begin(), before.begin() + 500);
          },
-         IoError::CutShort, true},
+         IoError::CutShort, true, 500},
+        // The write after the check grows the file back to its old size: the zeros it left
+        // are named, and nothing claims the file is as it was.
+        {"truncated between the last check and the last write", 25,
+         [&](const std::string& p, const Bytes& before, const Bytes&) {
+             fs::resize_file(p, 500);
+             return grownBack(before, 500, 960, 1008);
+         },
+         IoError::GrewBack, true, 1008, -1, true,
+         [&](const Bytes& before) {
+             const std::size_t from = firstNonZero(before, 500);
+             return ByteRange{from, 960 - from};
+         }},
+        {"truncated between a check and a write in the middle", 22,
+         [&](const std::string& p, const Bytes& before, const Bytes&) {
+             fs::resize_file(p, 500);
+             return grownBack(before, 500, 768, 816);
+         },
+         IoError::GrewBack, true, 816, -1, true,
+         [&](const Bytes& before) {
+             const std::size_t from = firstNonZero(before, 500);
+             return ByteRange{from, 768 - from};
+         }},
+        // Put back only where the file still holds what the save wrote.
+        {"a written run is written again, then a write fails", 13,
+         [&](const std::string& p, const Bytes& before, const Bytes&) {
+             Bytes now = ReadFile(p);
+             Bytes expected = before;
+             for (std::size_t i = run5.offset; i < run5.offset + run5.width; ++i) {
+                 now[i] = expected[i] = static_cast<std::uint8_t>(before[i] ^ 0x42);
+             }
+             WriteFile(p, now);
+             return expected;
+         },
+         IoError::WriteFailed, true, 0, 13, true, nullptr, 5},
+        {"the file grows", -1,
+         [&](const std::string& p, const Bytes&, const Bytes& wanted) {
+             Bytes now = ReadFile(p);
+             const Bytes tail = RandomBytes(100, rng);
+             now.insert(now.end(), tail.begin(), tail.end());
+             WriteFile(p, now);
+             Bytes expected = wanted;
+             expected.insert(expected.end(), tail.begin(), tail.end());
+             return expected;
+         },
+         IoError::None, false, 0, -1, false},
+        {"bytes outside the ranges change", 5,
+         [&](const std::string& p, const Bytes&, const Bytes& wanted) {
+             Bytes now = ReadFile(p);
+             Bytes expected = wanted;
+             for (const std::size_t offset : {0, 27, 31, 60, 255, 262, 950}) {
+                 now[offset] ^= 0x5A;
+                 expected[offset] = now[offset];
+             }
+             WriteFile(p, now);
+             return expected;
+         },
+         IoError::None, false, 0, -1, false},
         {"truncated after the last write", -1,
          [&](const std::string& p, const Bytes&, const Bytes& wanted) {
              fs::resize_file(p, 1000);
@@ -467,6 +562,15 @@ TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
              return expected;
          },
          IoError::ChangedWhileSaving},
+        // Within microseconds of the write, after the run's check: not seen, overwritten.
+        {"the run about to be written changes", 7,
+         [&](const std::string& p, const Bytes&, const Bytes& wanted) {
+             Bytes now = ReadFile(p);
+             now[Runs()[7].offset] ^= 0x10;
+             WriteFile(p, now);
+             return wanted;
+         },
+         IoError::None, false, 0, -1, false},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -481,8 +585,9 @@ TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
             Prepare("during" + std::to_string(number++) + ".sav", 1008);
         const Bytes wanted = Overlaid(before, document);
         Bytes expected;
-        const IoResult result =
-            SaveWith(path, opened, document, c.at, [&] { expected = c.act(path, before, wanted); });
+        const IoResult result = SaveWith(
+            path, opened, document, c.at, [&] { expected = c.act(path, before, wanted); },
+            c.failAt);
         if (std::exchange(renameRefused, false)) {
             EXPECT_TRUE(result) << static_cast<int>(result.kind);
             EXPECT_EQ(ReadFile(path), expected);
@@ -496,8 +601,19 @@ TEST_F(DuringASaveTest, AnotherProgramMeanwhileIsNeverOverwrittenSilently) {
         } else {
             EXPECT_EQ(ReadFile(path), expected);
         }
+        std::vector<ByteRange> others;
+        if (c.othersRun >= 0) {
+            const Range run = Runs()[static_cast<std::size_t>(c.othersRun)];
+            others.push_back({run.offset, run.width});
+        }
+        EXPECT_EQ(result.others, others);
+        EXPECT_TRUE(result.stillNew.empty());
+        if (c.kind == IoError::CutShort || c.kind == IoError::GrewBack) {
+            EXPECT_EQ(result.size, c.size);
+        }
+        EXPECT_EQ(result.zeroed, c.zeroed ? c.zeroed(before) : ByteRange{});
         // The next save's message must not call this file as it was opened.
-        EXPECT_EQ(opened.mixed, !c.restored);
+        EXPECT_EQ(opened.mixed, c.mixed.value_or(!c.restored));
     }
 }
 

@@ -5,6 +5,9 @@
 #include "savestatefile_fixture.h"
 
 #include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -15,7 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SavestateFilePosix : public SavestateFileTest {};
+class SavestateFilePosix : public SavestateFileTest {
+protected:
+    int nameless = -1; // the descriptor that keeps a removed file for a row
+};
 class DuringASavePosix : public DuringASaveTest {};
 
 TEST_F(SavestateFilePosix, ReadRefusesWhatIsNoSavestate) {
@@ -41,8 +47,67 @@ TEST_F(SavestateFilePosix, ReadRefusesWhatIsNoSavestate) {
         // Whatever its size, a file of the kernel is never taken for a savestate.
         {"kernel file", [] { return std::string("/proc/self/maps"); }, IoError::SystemFile},
         {"not UTF-8", [&] { return MakeFile("caf\xE9.sav", 1008); }, IoError::NameNotText},
+        // Another process's removed file, reached through its descriptor.
+        {"a file with no name",
+         [&] {
+             const std::string path = MakeFile("removed.sav", 1008);
+             nameless = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+             fs::remove(path);
+             return "/proc/self/fd/" + std::to_string(nameless);
+         },
+         IoError::Nameless},
     };
     ExpectReadsRefused(cases);
+    ::close(nameless);
+}
+
+// A save finds a file that no folder holds any more before it writes a byte.
+TEST_F(SavestateFilePosix, SaveRefusesAFileWithNoName) {
+    const std::string path = MakeFile("removed.sav", 1008);
+    const Bytes before = ReadFile(path);
+    OpenedFile opened = Opened(path);
+    const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    fs::remove(path);
+    Faults faults;
+    const IoResult result =
+        WriteSavestate("/proc/self/fd/" + std::to_string(held),
+                       DocumentFrom(RandomBytes(1008, rng)), opened, faults.Seam());
+    EXPECT_EQ(result.kind, IoError::Nameless);
+    EXPECT_EQ(faults.writes, 0);
+    Bytes after(before.size());
+    EXPECT_EQ(::pread(held, after.data(), after.size(), 0), static_cast<ssize_t>(after.size()));
+    EXPECT_EQ(after, before);
+    ::close(held);
+}
+
+// Without /proc (a mount namespace of its own, where it is unmounted) the file that was looked at
+// cannot be reached again; Open and Save say so instead of calling the file missing.
+TEST_F(SavestateFilePosix, WithoutProcOpenAndSaveSayWhy) {
+    const std::string path = MakeFile("noproc.sav", 1008);
+    OpenedFile opened = Opened(path);
+    const Bytes before = ReadFile(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0) {
+            _exit(100);
+        }
+        Savestate document;
+        OpenedFile fresh;
+        const IoResult read = ReadSavestate(path, document, fresh);
+        const IoResult saved = WriteSavestate(path, DocumentFrom(RandomBytes(1008, rng)), opened);
+        _exit(read.kind == IoError::CannotReopen && saved.kind == IoError::CannotReopen ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100) {
+        GTEST_SKIP() << "no mount namespace of its own here (needs root or user namespaces)";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST_F(SavestateFilePosix, ReadRecordsWhichFileItReadAndWhatItHeld) {

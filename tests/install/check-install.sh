@@ -83,11 +83,11 @@ metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 if [ -f "$metainfo" ]; then
   # --strict fails on infos too (a missing content rating is only one); validate-tree also
   # checks that the launcher the metainfo names is installed beside it.
-  if ! out=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then
+  if ! out=$(bash "$(dirname "$0")/appstream-validate.sh" validate "$metainfo"); then
     fail "appstreamcli rejects $id.metainfo.xml:"
     echo "$out"
   fi
-  if ! out=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1); then
+  if ! out=$(bash "$(dirname "$0")/appstream-validate.sh" validate-tree "$root"); then
     fail "appstreamcli rejects the installed tree:"
     echo "$out"
   fi

@@ -35,6 +35,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer is '$(field Maintainer)', not '$maintainer'"
 [ "$(field Section)" = editors ] || fail "Section is '$(field Section)', not editors"
 
+dpkg-deb -x "$deb" "$work/root"
+
 # lintian exits 1 when it finds an error, 2 when it could not check at all.
 status=0
 lintian -EvIL +pedantic "$deb" >"$work/lintian.log" 2>"$work/lintian.err" || status=$?
@@ -45,8 +47,13 @@ if [ "$status" -gt 1 ]; then
 fi
 # Every tag line is "LEVEL: package ...: tag [context]"; N: lines are lintian's own notes.
 while read -r level tag line; do
-  case $level in
-    E | W) fail "lintian: $line" ;;
+  case $level:$tag in
+    # lintian runs appstreamcli itself, with nothing allowed: its finding stands unless the
+    # only issues are those the project cannot mend (appstream-validate.sh).
+    W:appstream-metadata-validation-failed)
+      bash "$source/tests/install/appstream-validate.sh" validate-tree "$work/root" >/dev/null \
+        || fail "lintian: $line" ;;
+    E:* | W:*) fail "lintian: $line" ;;
     *)
       # Whatever is left is written up in the packaging notes, as a list item "- `tag`: why".
       grep -F -- "- \`$tag\`:" "$source/packaging/README.md" | grep -q '^- ' \
@@ -55,16 +62,29 @@ while read -r level tag line; do
   esac
 done < <(sed -n 's/^\([A-Z]\): [^ ]*: \([a-z0-9][a-z0-9+.-]*\).*/\1 \2 &/p' "$work/lintian.log" | grep -v '^N ')
 
-# The program as a user installs it. Debian 12's C start-up files carry no control-flow marking,
-# so no program linked with them can show one to hardening-check; that the code itself has the
-# protection shows in its instructions instead.
-dpkg-deb -x "$deb" "$work/root"
-if ! out=$(hardening-check --nocfprotection "$work/root/usr/bin/orvedit" 2>&1); then
+# The program as a user installs it, each check judged where it applies to the architecture.
+# Debian 12's and 13's C start-up files carry no control-flow marking, so no program linked with
+# them can show one to hardening-check; that the code itself has the protection shows in its
+# instructions instead (x86's endbr at main). Branch protection is arm64's: Debian 13's
+# hardening-check asks for it on every architecture, Debian 12's not at all.
+arch=$(dpkg --print-architecture)
+checks=(--nocfprotection)
+usage=$(hardening-check --help 2>&1 || true) # it exits 1 after its help
+if [ "$arch" != arm64 ] && grep -q -e --nobranchprotection <<<"$usage"; then
+  checks+=(--nobranchprotection)
+fi
+if ! out=$(hardening-check "${checks[@]}" "$work/root/usr/bin/orvedit" 2>&1); then
   fail "hardening-check finds the installed program unprotected:"
   echo "$out"
 fi
-if ! objdump -d --disassemble=main "$program" | grep -A1 '<main>:' | grep -q endbr64; then
-  fail "the program was built without control-flow protection (no endbr64 at main)"
+case $arch in
+  amd64) endbr=endbr64 ;;
+  i386) endbr=endbr32 ;;
+  *) endbr="" ;;
+esac
+if [ -n "$endbr" ] &&
+  ! objdump -d --disassemble=main "$program" | grep -A1 '<main>:' | grep -q "$endbr"; then
+  fail "the program was built without control-flow protection (no $endbr at main)"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -2,7 +2,8 @@
 # Types into the real editor window as a user does, under xvfb-run with xdotool: open a
 # savestate by typing its path and Return, show the inventory at once by keyboard and press Up,
 # click into the money field, choose View > Character 1, type "99", show the inventory again and
-# save. The Up reaches the houses (1); the 99 must go nowhere: the money stays 1234.
+# save. The Up reaches the houses (1); the 99 must go nowhere: the money stays 1234. Last, File,
+# Exit: the save prompt must be transient for the main window (xprop's WM_TRANSIENT_FOR).
 #   tests/ui/check-typing.sh path/to/orvedit [SCREENSHOT-DIR]
 # With a folder, leaves completion.png, opened.png, character.png and inventory.png in it.
 # A missing tool fails the test: it is installed by scripts/install-deps.
@@ -15,7 +16,7 @@ shots=${2:-}
 
 if [ -z "${CHECK_TYPING_INNER:-}" ]; then
   missing=()
-  for tool in xvfb-run xauth xdotool timeout od dd ${shots:+import}; do
+  for tool in xvfb-run xauth xdotool xprop timeout od dd ${shots:+import}; do
     command -v "$tool" >/dev/null || missing+=("$tool")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -118,3 +119,14 @@ money=$(od -An -tu1 -j28 -N3 "$file" | tr -s ' ')
 houses=$(od -An -tu1 -j56 -N1 "$file" | tr -d ' ')
 echo "check-typing: money bytes after Save:$money, houses $houses${shots:+ (screenshots in $shots)}"
 [ "$money" = " 210 4 0" ] && [ "$houses" = 1 ] || fail "the money is to stay 210 4 0, the houses 1"
+
+# The save prompt is the main window's dialog: X11 keeps it above that window (WM_TRANSIENT_FOR),
+# so a click there cannot hide the question.
+xdotool key Escape
+gone "ORV Savestate Editor"
+xdotool windowfocus --sync "$win"
+menu f x 1
+sure=$(up "Are you sure")
+transient=$(xprop -id "$sure" WM_TRANSIENT_FOR)
+[ "$transient" = "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$win")" ] ||
+  fail "the save prompt is not transient for the main window ($transient)"

@@ -54,7 +54,9 @@ int main(int argc, char* argv[]) {
     // in place, under its title.
     auto* view = editor.findChild<QMenu*>(QStringLiteral("mnuView"));
     editor.menuBar()->setActiveAction(view->menuAction());
-    QTest::qWaitFor([view] { return view->isVisible(); });
+    if (!QTest::qWaitFor([view] { return view->isVisible(); })) {
+        return 1;
+    }
     QTest::qWait(50);
     const QRect both = editor.frameGeometry() | view->geometry();
     editor.screen()

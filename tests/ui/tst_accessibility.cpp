@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -38,8 +39,7 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 // A control of the main window or of the spells and equipment window.
 QWidget* Control(uitest::Session& s, const QString& name) {
     QWidget* widget = uitest::EditorAccess::control(s.editor, name);
-    return widget ? widget
-                  : uitest::EditorAccess::spellsAndEquipment(s.editor)->findChild<QWidget*>(name);
+    return widget ? widget : uitest::EditorAccess::spellsAndEquipment(s.editor)->control(name);
 }
 
 // Ends the test program when the requests made while it lives have not all come back within a
@@ -111,6 +111,23 @@ QList<QLineEdit*> TextFields(uitest::Session& s) {
            uitest::EditorAccess::spellsAndEquipment(s.editor)->findChildren<QLineEdit*>();
 }
 
+// Asks for the accessible interface of every widget at every event it gets, from the moment
+// it exists, as eagerly as any Qt version or bridge might (Qt 6.8 asks when a window's title
+// is set); Qt keeps the first answer for the widget's life.
+class EagerAsker : public QObject {
+public:
+    EagerAsker() { qApp->installEventFilter(this); }
+    ~EagerAsker() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(EagerAsker)
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWidgetType()) {
+            QAccessible::queryAccessibleInterface(watched);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -122,6 +139,7 @@ private slots:
     void captionsLabelTheirFields_data();
     void captionsLabelTheirFields();
     void framesAreNamedByTheirOwnCaptions();
+    void everyWindowIsAnnouncedAsOne_data();
     void everyWindowIsAnnouncedAsOne();
     void spellsWindowSaysWhoseItShows();
     void spinBarsReadAsTheirNumber();
@@ -252,17 +270,28 @@ void AccessibilityTest::framesAreNamedByTheirOwnCaptions() {
         QCOMPARE(Accessible(widget)->role(), QAccessible::Grouping);
         QCOMPARE(Accessible(widget)->text(QAccessible::Name), QString::fromLatin1(frame[1]));
     }
-    QWidget* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    ui::frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
     const char* const equipmentFrames[][2] = {
         {"Frame2", "Weapons"}, {"Frame4", "Armour"}, {"Frame3", "Spells"}};
     for (const auto& frame : equipmentFrames) {
-        QWidget* widget = equipment->findChild<QWidget*>(QString::fromLatin1(frame[0]));
+        QWidget* widget = equipment->control(QString::fromLatin1(frame[0]));
         QVERIFY2(widget, frame[0]);
         QCOMPARE(Accessible(widget)->text(QAccessible::Name), QString::fromLatin1(frame[1]));
     }
 }
 
+void AccessibilityTest::everyWindowIsAnnouncedAsOne_data() {
+    QTest::addColumn<bool>("askedFromTheStart");
+    QTest::newRow("asked once set up") << false;
+    QTest::newRow("asked at every event from the start") << true;
+}
+
 void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
+    QFETCH(bool, askedFromTheStart);
+    std::optional<EagerAsker> asker;
+    if (askedFromTheStart) {
+        asker.emplace();
+    }
     uitest::Session s;
     QVERIFY(s.open());
     ui::frmAbout about(&s.editor);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 
@@ -277,6 +279,7 @@ private slots:
     void equippedBoxesReadTickedOrClear_data();
     void equippedBoxesReadTickedOrClear();
     void menusDropDownInTheMenuBarFont();
+    void openDialogShowsEveryColumnInFull_data();
     void openDialogShowsEveryColumnInFull();
     void focusIsMarkedUnderEveryStyle_data();
     void focusIsMarkedUnderEveryStyle();
@@ -567,9 +570,20 @@ void AppearanceTest::menusDropDownInTheMenuBarFont() {
     }
 }
 
+void AppearanceTest::openDialogShowsEveryColumnInFull_data() {
+    QTest::addColumn<bool>("allFiles");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("savestates") << false << 2;
+    // Chosen after the folder was listed: the longest name shows only then.
+    QTest::newRow("all files") << true << 4;
+}
+
 void AppearanceTest::openDialogShowsEveryColumnInFull() {
+    QFETCH(bool, allFiles);
+    QFETCH(int, listed);
     QTemporaryDir dir;
-    for (const char* name : {"party.sav", "party-backup-of-the-last-dungeon.s01", "notes.txt"}) {
+    for (const char* name : {"party.sav", "party-backup-of-the-last-dungeon.s01", "notes.txt",
+                             "party-backup-of-the-last-dungeon-and-the-tower-task1"}) {
         QFile file(QDir(dir.path()).filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(65536, '\0'));
@@ -579,15 +593,24 @@ void AppearanceTest::openDialogShowsEveryColumnInFull() {
     ui::frmEditor editor(messages, chooser);
     editor.show();
     QString failure = QStringLiteral("the dialog did not come up");
-    const uitest::ModalAnswer answer([&failure](QWidget* dialog) {
+    const uitest::ModalAnswer answer([&failure, allFiles, listed](QWidget* dialog) {
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         failure = QStringLiteral("no detail view");
         if (view && view->isVisible()) {
             QHeaderView* header = view->header();
             failure = QStringLiteral("the folder was not listed");
+            if (allFiles && QTest::qWaitFor([view] {
+                    return view->model()->rowCount(view->rootIndex()) == 2;
+                })) {
+                QTest::qWait(50);
+                auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                types->setFocus();
+                QTest::keyClick(types, Qt::Key_Down);
+            }
             // Listed, and then fitted (one turn of the event loop later).
-            if (QTest::qWaitFor(
-                    [view] { return view->model()->rowCount(view->rootIndex()) == 2; })) {
+            if (QTest::qWaitFor([view, listed] {
+                    return view->model()->rowCount(view->rootIndex()) == listed;
+                })) {
                 QTest::qWait(50);
                 failure.clear();
                 for (int column = 0; column < 4; ++column) {
@@ -610,9 +633,10 @@ void AppearanceTest::openDialogShowsEveryColumnInFull() {
         }
         dialog->close();
     });
-    ui::FileDialog().openFileName(&editor, QStringLiteral("Choose a ORV savestate to edit."),
-                                  ui::QtFileFilter(QStringLiteral("Savestate Files (*.s*)|*.s*")),
-                                  dir.path());
+    ui::FileDialog().openFileName(
+        &editor, QStringLiteral("Choose a ORV savestate to edit."),
+        ui::QtFileFilter(QStringLiteral("Savestate Files (*.s*)|*.s*|All Files (*.*)|*.*")),
+        dir.path());
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -689,10 +713,14 @@ void AppearanceTest::windowIconComesInEverySize() {
         const QPixmap installed(QStringLiteral(":/icons/%1x%1/orvedit.png").arg(size));
         QCOMPARE(shown, installed.toImage());
     }
+    // The window takes it once it is first painted.
     uitest::RecordingMessages messages;
     uitest::ScriptedChooser chooser;
     ui::frmEditor editor(messages, chooser);
-    QCOMPARE(editor.windowIcon().availableSizes().size(), sizes.size());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTRY_COMPARE(editor.windowIcon().availableSizes().size(), sizes.size());
+    QCOMPARE(editor.windowHandle()->icon().availableSizes().size(), sizes.size());
 }
 
 QTEST_MAIN(AppearanceTest)

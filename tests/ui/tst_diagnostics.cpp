@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -153,15 +154,27 @@ Diagnostics ReadDiagnostics(const QString& page) {
 // The placeholders' stand-ins in the messages the editor words.
 constexpr long long kSampleSize = 4242;
 constexpr int kSampleError = EIO;
+constexpr codec::ByteRange kSampleRange{111, 12};
 
-// The editor's message with the page's placeholders where the sample file, size and reason are.
+// The editor's message with the page's placeholders where the sample file, size, byte ranges
+// and reason are.
 QString AsThePageShowsIt(const QString& message) {
     QString shown = message;
     shown.replace(QString::fromStdString(std::generic_category().message(kSampleError)),
                   QStringLiteral("{reason}"));
     shown.replace(QString::number(kSampleSize), QStringLiteral("{n}"));
+    shown.replace(QStringLiteral("111 to 122"), QStringLiteral("{ranges}"));
     return shown;
 }
+
+// What a failed save can have left, as far as the message tells it.
+struct Left {
+    bool restored;
+    bool earlier;
+    bool stillNew;
+    bool others;
+    bool zeroed;
+};
 
 struct Worded {
     QString message;
@@ -179,20 +192,31 @@ QList<Worded> EveryMessage(ui::IoStep step) {
         result.kind = row.kind;
         result.path = "{file}";
         result.size = kSampleSize;
+        result.zeroed = kSampleRange;
         QList<int> errors{row.detail == ui::IoDetail::Reason ? kSampleError : 0};
         if (step == ui::IoStep::Save && row.saveWithoutReason) {
             errors << 0;
         }
-        // After a failed write: put back, put back after an earlier failure, not put back.
-        const QList<std::pair<bool, bool>> left =
+        // After a failed write: put back; put back after an earlier failure; put back with
+        // another program's bytes left, or with zeros a cut left; not put back, in part or as
+        // far as anyone knows.
+        const QList<Left> left =
             row.tellsWhatIsLeft
-                ? QList<std::pair<bool, bool>>{{true, false}, {true, true}, {false, false}}
-                : QList<std::pair<bool, bool>>{{false, false}};
+                ? QList<Left>{{true, false, false, false, false}, {true, true, false, false, false},
+                              {true, false, false, true, false},  {true, false, false, false, true},
+                              {false, false, true, false, false}, {false, false, true, true, false},
+                              {false, false, false, false, false}}
+                : QList<Left>{{false, false, false, false, false}};
         for (int error : errors) {
-            for (auto [restored, earlier] : left) {
+            for (const Left& l : left) {
                 result.error = error;
-                result.restored = restored;
-                result.earlierFailure = earlier;
+                result.restored = l.restored;
+                result.earlierFailure = l.earlier;
+                result.stillNew.assign(l.stillNew ? 1 : 0, kSampleRange);
+                result.others.assign(l.others ? 1 : 0, kSampleRange);
+                if (row.kind != codec::IoError::GrewBack) {
+                    result.zeroed = l.zeroed ? kSampleRange : codec::ByteRange{};
+                }
                 all.append({AsThePageShowsIt(ui::IoMessage(result, step)), row.tellsWhatIsLeft});
             }
         }
@@ -253,7 +277,8 @@ private slots:
     }
 
     // The same at Save. The page lists the messages of a failed write last, without what follows
-    // them, and names the three sentences that can follow in the paragraph after the list.
+    // them, and quotes the sentences that can follow, one or two of them, in the paragraph after
+    // the list.
     void saveMessagesAreListed() {
         static const QRegularExpression kLast(QStringLiteral("^The last (\\w+) are followed by "));
         const QRegularExpressionMatch last = kLast.match(page_.afterwards);
@@ -267,7 +292,23 @@ private slots:
         for (const QRegularExpressionMatch& quoted : kQuoted.globalMatch(page_.afterwards)) {
             following << quoted.captured(1);
         }
-        QCOMPARE(following.size(), 3);
+        QVERIFY(!following.isEmpty());
+        // The sentences `rest` is made of, one after another, or nothing when it is not.
+        const auto sentences = [&](QString rest) {
+            QStringList found;
+            while (!rest.isEmpty()) {
+                const auto then =
+                    std::find_if(following.cbegin(), following.cend(), [&](const QString& f) {
+                        return rest == f || rest.startsWith(f + QLatin1Char(' '));
+                    });
+                if (then == following.cend()) {
+                    return QStringList();
+                }
+                found << *then;
+                rest = rest.mid(then->size() + 1);
+            }
+            return found;
+        };
 
         QStringList unlisted;
         QSet<QString> given;
@@ -282,12 +323,16 @@ private slots:
             }
             bool found = false;
             for (const QString& failed : failedWrites) {
-                for (const QString& then : following) {
-                    if (worded.message == failed + QLatin1Char(' ') + then) {
-                        given.insert(failed);
-                        followingGiven.insert(then);
-                        found = true;
+                if (!worded.message.startsWith(failed + QLatin1Char(' '))) {
+                    continue;
+                }
+                const QStringList then = sentences(worded.message.mid(failed.size() + 1));
+                if (!then.isEmpty()) {
+                    given.insert(failed);
+                    for (const QString& each : then) {
+                        followingGiven.insert(each);
                     }
+                    found = true;
                 }
             }
             if (!found) {

@@ -1,6 +1,7 @@
 // The editor as a user drives it: menus opened, keys typed, arrows and labels clicked, files
 // opened and saved, and what lands in the file byte by byte.
 
+#include "codec/character.h"
 #include "testsupport.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmAbout.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using uitest::ClickArrow;
 using uitest::ModalAnswer;
@@ -162,7 +165,13 @@ private slots:
     void leavingACharacterStoresItsFields();
     void choosingTheShownCharacterEncodesAndDecodesIt();
     void spellsAndEquipmentFollowTheShownCharacter();
+    void panelsAreBuiltWhenFirstNeeded();
+    void spellsWindowNeverShownStoresWhatItWouldHaveShown();
+    void spellsWindowFirstShownHoldsTheCharacterShown();
     void equipmentEditedWhileInventoryShownIsNotStored();
+    void equipmentIsDisabledWhileNoCharacterIsShown();
+    void equipmentFirstBuiltWhileNoCharacterIsShownStartsDisabled();
+    void promptAndEquipmentStayAboveTheMainWindow();
     void itemLabelsToggleAndAreStoredOnlyWhenEncoded();
     void inventoryEditReachesTheFileThroughSave();
     void closeDropsEditsAndExitNoLongerAsks();
@@ -361,6 +370,89 @@ void EditorTest::spellsAndEquipmentFollowTheShownCharacter() {
     QCOMPARE(s.file().mid(Savestate::magic(1), 4), Bytes({1, 2, 5, 0}));
 }
 
+void EditorTest::panelsAreBuiltWhenFirstNeeded() {
+    Session s;
+    auto built = [&s](const char* name) {
+        return s.editor.findChild<QWidget*>(QString::fromLatin1(name)) != nullptr;
+    };
+    // At start-up the two panels are there, empty.
+    QVERIFY(built("fraCharacter") && built("fraInventory"));
+    QVERIFY(!built("txtMoney") && !built("txtName"));
+    QVERIFY(!s.editor.findChild<ui::frmSpellsandEquipment*>());
+    // The first Open fills the inventory, so it builds it.
+    QVERIFY(s.open());
+    QVERIFY(built("txtMoney") && built("lblCanoe") && built("vsbSoftptn"));
+    QCOMPARE(s.text("txtMoney")->text(), QStringLiteral("1234"));
+    QVERIFY(!built("txtName"));
+    // The first character shown builds the character panel, and the spells window, whose
+    // controls wait for it to be shown.
+    QVERIFY(s.view(2));
+    QVERIFY(built("txtName") && built("vsbM2m") && built("cmdSpellsandEquipment"));
+    QCOMPARE(s.text("txtName")->text(), QStringLiteral("Bo  "));
+    QVERIFY(s.editor.findChild<ui::frmSpellsandEquipment*>());
+    QVERIFY(!built("cmbWS1"));
+    QVERIFY(s.messages.take().isEmpty());
+}
+
+void EditorTest::spellsWindowNeverShownStoresWhatItWouldHaveShown() {
+    // The same edit saved twice: once with the spells window never shown, whose controls are
+    // then never built, and once with it shown. The file must come out the same.
+    auto saveEditedStrength = [](bool showSpells) {
+        Session s;
+        if (!s.open() || !s.view(1)) {
+            return QByteArray();
+        }
+        ui::frmSpellsandEquipment* window = uitest::EditorAccess::spellsAndEquipment(s.editor);
+        if (showSpells) {
+            window->present();
+        } else if (window->findChild<ui::ComboBox*>(QStringLiteral("cmbWS1"))) {
+            return QByteArray("built before it was shown");
+        }
+        s.type("txtStrength", QStringLiteral("42"));
+        return s.save() ? s.file() : QByteArray();
+    };
+    const QByteArray neverShown = saveEditedStrength(false);
+    const QByteArray shown = saveEditedStrength(true);
+    QCOMPARE(neverShown.size(), Savestate().bytes.size());
+    QCOMPARE(neverShown, shown);
+    const Savestate original;
+    const int record = Savestate::record(1);
+    const int magic = Savestate::magic(1);
+    QCOMPARE(neverShown.at(record + 16), char(42));
+    // Weapons and armour as they were; the spells too, the unused fourth byte of each level
+    // cleared as storing a shown character always clears it.
+    QCOMPARE(neverShown.mid(record + 24, 8), original.bytes.mid(record + 24, 8));
+    for (int level = 0; level < 8; ++level) {
+        QCOMPARE(neverShown.mid(magic + 4 * level, 4), Bytes({1, 2, 0, 0}));
+    }
+}
+
+void EditorTest::spellsWindowFirstShownHoldsTheCharacterShown() {
+    // Character 2 holds Masmune, equipped, in weapon slot 1.
+    Session s(Savestate().set(Savestate::record(2) + 24, {0xA8}).bytes);
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QVERIFY(s.view(2));
+    ui::frmSpellsandEquipment* window = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    QVERIFY(!window->findChild<ui::ComboBox*>(QStringLiteral("cmbWS1")));
+
+    QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
+    QVERIFY(window->isVisible());
+    QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Masmune"));
+    QCOMPARE(s.equipment("cmbWS1")->currentIndex(), 40);
+    QVERIFY(window->findChild<QCheckBox*>(QStringLiteral("chkWS1"))->isChecked());
+    QCOMPARE(s.equipment("cmbAS1")->text(), QStringLiteral("Ribbon"));
+    QCOMPARE(s.equipment("cmbS11")->text(), QStringLiteral("CURE"));
+    QCOMPARE(s.equipment("cmbS11")->count(), 9);
+
+    // An edit there is stored with character 2 when it is left.
+    s.equipment("cmbWS2")->setText(QStringLiteral("Masmune"));
+    QVERIFY(s.view(1));
+    QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Large Knife"));
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(2) + 24, 4), Bytes({0xA8, 0x28, 0x00, 0x00}));
+}
+
 void EditorTest::equipmentEditedWhileInventoryShownIsNotStored() {
     Session s;
     QVERIFY(s.open());
@@ -369,6 +461,96 @@ void EditorTest::equipmentEditedWhileInventoryShownIsNotStored() {
     s.equipment("cmbWS1")->setText(QStringLiteral("Katana"));
     QVERIFY(s.view(1));
     QCOMPARE(s.equipment("cmbWS1")->text(), QStringLiteral("Large Knife"));
+}
+
+// Nothing Save would not store can be typed: with the inventory shown, or the file closed, the
+// window's fields are disabled, still showing character 2's values; the next character view
+// enables them again. Close stays usable.
+void EditorTest::equipmentIsDisabledWhileNoCharacterIsShown() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
+    ui::frmSpellsandEquipment* window = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    QVERIFY(window->isVisible());
+    const auto fields = [&] {
+        QList<QWidget*> all;
+        for (QComboBox* box : window->findChildren<QComboBox*>()) {
+            all << box;
+        }
+        for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+            all << box;
+        }
+        return all;
+    };
+    QCOMPARE(fields().size(), 40);
+    const auto enabled = [&](bool wanted) {
+        for (QWidget* field : fields()) {
+            if (field->isEnabled() != wanted) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QVERIFY(enabled(true));
+    const QString weapon = s.equipment("cmbWS1")->text();
+
+    for (const bool closing : {false, true}) {
+        const char* away = closing ? "close" : "inventory";
+        QVERIFY(closing ? uitest::Choose(s.editor, "mnuFile", "mnuFileClose")
+                        : s.view(ui::frmEditor::kInventoryView));
+        QVERIFY2(enabled(false), away);
+        QVERIFY(window->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
+        QCOMPARE(s.equipment("cmbWS1")->text(), weapon);
+        QTest::keyClicks(s.equipment("cmbWS1"), QStringLiteral("Katana"));
+        QCOMPARE(s.equipment("cmbWS1")->text(), weapon);
+        if (closing) {
+            QVERIFY(s.open());
+        }
+        QVERIFY(s.view(2));
+        QVERIFY2(enabled(true), away);
+    }
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(2) + 24, 4),
+             s.original.mid(Savestate::record(2) + 24, 4));
+}
+
+// The window's controls are built when first asked for; built while the inventory is shown, they
+// start disabled as those built earlier would be, and the next character view enables them.
+void EditorTest::equipmentFirstBuiltWhileNoCharacterIsShownStartsDisabled() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    QVERIFY(s.view(ui::frmEditor::kInventoryView));
+    ui::frmSpellsandEquipment* window = uitest::EditorAccess::spellsAndEquipment(s.editor);
+    QWidget* mark = window->equippedBox(codec::kArmour.markIndex(4));
+    QVERIFY(!s.equipment("cmbWS1")->isEnabled());
+    QVERIFY(!mark->isEnabled());
+    QVERIFY(s.view(3));
+    QVERIFY(s.equipment("cmbWS1")->isEnabled());
+    QVERIFY(mark->isEnabled());
+}
+
+// The prompt and the spells and equipment window are dialogs of the main window, which the
+// window system keeps above it (on X11 only a dialog's transient parent is passed on as
+// WM_TRANSIENT_FOR), and neither is modal: the main window still takes the View menu.
+void EditorTest::promptAndEquipmentStayAboveTheMainWindow() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    QTest::mouseClick(qobject_cast<QPushButton*>(s.panel("cmdSpellsandEquipment")), Qt::LeftButton);
+    QVERIFY(s.exit());
+    const QList<QWidget*> windows{uitest::EditorAccess::spellsAndEquipment(s.editor),
+                                  uitest::EditorAccess::savePrompt(s.editor)};
+    for (QWidget* window : windows) {
+        QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
+        QCOMPARE(window->windowType(), Qt::Dialog);
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), s.editor.windowHandle());
+        QCOMPARE(window->windowModality(), Qt::NonModal);
+    }
+    QVERIFY(s.view(2));
+    QCOMPARE(s.markedView(), 2);
 }
 
 void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {

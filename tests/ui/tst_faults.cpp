@@ -1,7 +1,8 @@
-// Save when something went wrong between Open and Save: a write, the sync or the close fails,
-// another program changed the file or put another file in its place, the file was made
-// read-only, removed, cut short or replaced by a folder. Each time the editor says what
-// happened in one message, leaves the file byte for byte as it was before the save, creates
+// Save when something went wrong between Open and Save, or during it: a write, the sync or the
+// close fails, another program changed the file or put another file in its place, the file was
+// made read-only, removed, cut short or replaced by a folder. Each time the editor says what
+// happened in one message, leaves the file byte for byte as it was before the save (but for
+// what it cannot undo and names: zeros a cut left, another program's newer bytes), creates
 // nothing, keeps every edit, and saves once things are put right (after opening the file again
 // where it is another file now).
 
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -31,11 +33,17 @@ struct Faults {
     bool failSync = false;
     bool failClose = false;
     int writes = 0;
+    // Another program's step just before the write with that call number, after its checks.
+    int meanwhileAt = -1;
+    std::function<void()> meanwhile;
 
     codec::SaveSeam seam() {
         codec::SaveSeam seam;
         seam.write = [this](std::span<const std::uint8_t> bytes, std::size_t offset,
                             const codec::WriteStep& real) -> long {
+            if (writes == meanwhileAt) {
+                meanwhile();
+            }
             if (writes++ == failWrite) {
                 errno = writeError;
                 return -1;
@@ -176,6 +184,24 @@ void FaultsTest::saveFaultKeepsEveryEdit_data() {
         << "directory" << -1
         << QStringLiteral("\"%1\" is a folder, not a savestate file, so nothing was saved.")
         << true;
+    // Cut to 500 bytes after the third write's check: that write, at 768, makes it 800 bytes
+    // long again (the spells written there end at 800) with zeros below, which no put-back undoes.
+    QTest::newRow("cut-and-grown")
+        << "grown" << 2
+        << QStringLiteral("The file \"%1\" was cut short while it was being saved, and the "
+                          "save's next write made it 800 bytes long again, with zeros in bytes "
+                          "500 to 767, so saving stopped. Every field it had written was put "
+                          "back, but the file is not as it was before.")
+        << false;
+    // Another program writes character 1's statistics again after the first write; the last
+    // write fails. Its bytes stay; opened again, the edit is made on them.
+    QTest::newRow("others-bytes-kept")
+        << "others" << 3
+        << QStringLiteral("The file \"%1\" could not be written: No space left on device. "
+                          "Bytes 272 to 276 hold what another program wrote there while the "
+                          "file was being saved, and were left as it wrote them. Every other "
+                          "field it had written was put back.")
+        << true;
 }
 
 void FaultsTest::saveFaultKeepsEveryEdit() {
@@ -183,6 +209,9 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
     QFETCH(int, failingWrite);
     QFETCH(QString, message);
     QFETCH(bool, reopen);
+    const QString changedUnderneath =
+        QStringLiteral("Another program has changed the file \"%1\" since it was opened or last "
+                       "saved, so nothing was saved. Open it again to see the new contents.");
 
     Session s(Savestate(1100).bytes);
     QVERIFY(s.open());
@@ -226,6 +255,18 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
     } else if (fault == QLatin1String("directory")) {
         QVERIFY(QFile::remove(s.path));
         QVERIFY(QDir(s.dir.path()).mkdir(name));
+    } else if (fault == QLatin1String("grown")) {
+        faults.meanwhileAt = failingWrite;
+        faults.meanwhile = [&] { QFile::resize(s.path, 500); };
+    } else if (fault == QLatin1String("others")) {
+        faults.failWrite = failingWrite;
+        faults.writeError = ENOSPC;
+        faults.meanwhileAt = failingWrite;
+        faults.meanwhile = [&] {
+            QByteArray theirs = s.file();
+            theirs[Savestate::record(1) + 16] = 77;
+            uitest::WriteFile(s.dir, name, theirs);
+        };
     }
     uitest::EditorAccess::setSaveSeam(s.editor, faults.seam());
     const QStringList entries = Entries(s.dir.path());
@@ -237,7 +278,15 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
     QCOMPARE(s.messages.take(), QStringList{message.arg(s.path)});
     QCOMPARE(Entries(s.dir.path()), entries);
     QCOMPARE(QFileInfo(s.path).isFile(), isFile);
-    if (isFile) {
+    if (fault == QLatin1String("grown")) {
+        QByteArray grown = before.left(800);
+        grown.replace(500, 268, QByteArray(268, '\0'));
+        QCOMPARE(s.file(), grown);
+    } else if (fault == QLatin1String("others")) {
+        QByteArray theirs = before;
+        theirs[Savestate::record(1) + 16] = 77;
+        QCOMPARE(s.file(), theirs);
+    } else if (isFile) {
         QCOMPARE(s.file(), before);
     }
     QCOMPARE(uitest::ReadFile(other), otherBefore);
@@ -253,7 +302,7 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
     uitest::EditorAccess::setSaveSeam(s.editor, {});
     if (fault == QLatin1String("readonly")) {
         QVERIFY(QFile::setPermissions(s.path, QFile::ReadOwner | QFile::WriteOwner));
-    } else if (fault == QLatin1String("truncated")) {
+    } else if (fault == QLatin1String("truncated") || fault == QLatin1String("grown")) {
         uitest::WriteFile(s.dir, name, s.original);
     } else if (fault == QLatin1String("removed") || fault == QLatin1String("directory")) {
         if (fault == QLatin1String("directory")) {
@@ -266,7 +315,9 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
         if (fault != QLatin1String("removed") && fault != QLatin1String("directory")) {
             // Unopened, the path's new contents are refused and left alone.
             QVERIFY(s.save());
-            QCOMPARE(s.messages.take(), QStringList{message.arg(s.path)});
+            QCOMPARE(s.messages.take(),
+                     QStringList{fault == QLatin1String("others") ? changedUnderneath.arg(s.path)
+                                                                  : message.arg(s.path)});
             QCOMPARE(s.file(), now);
         }
         QVERIFY(s.open());

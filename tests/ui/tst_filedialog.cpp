@@ -15,10 +15,13 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -28,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QVersionNumber>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -96,9 +100,28 @@ QStringList Listed(QFileDialog* dialog) {
     return names;
 }
 
-// Waits until the dialog lists `name`: the folder's listing comes in from Qt's gatherer thread.
-bool WaitUntilListed(QFileDialog* dialog, const QString& name) {
-    return QTest::qWaitFor([&] { return Listed(dialog).contains(name); });
+// What the notice under the list says is left out of it; empty when the notice is hidden.
+QString Notice(QFileDialog* dialog) {
+    auto* notice = dialog->findChild<QLabel*>(QStringLiteral("lblUnlisted"));
+    return notice != nullptr && notice->isVisible() ? notice->text() : QString();
+}
+
+// Which of `names` the notice says are not listed.
+QStringList Noticed(QFileDialog* dialog, const QStringList& names) {
+    QStringList noticed;
+    for (const QString& name : names) {
+        if (Notice(dialog).contains(QLatin1Char('"') + name + QLatin1Char('"'))) {
+            noticed << name;
+        }
+    }
+    return noticed;
+}
+
+// Waits until the dialog lists `name` or says it is not listed: the folder's listing comes in
+// from Qt's gatherer thread.
+bool WaitUntilShown(QFileDialog* dialog, const QString& name) {
+    return QTest::qWaitFor(
+        [&] { return Listed(dialog).contains(name) || !Noticed(dialog, {name}).isEmpty(); });
 }
 
 // Picks a filter in the file type box with the keyboard, as a user does.
@@ -269,6 +292,9 @@ private slots:
     void typedPathLeavesNothingBehind_data();
     void typedPathLeavesNothingBehind();
     void partsWithoutPublicApiAreThere();
+    void qtListsEveryTextName();
+    void noticeSaysWhatIsUnlisted_data();
+    void noticeSaysWhatIsUnlisted();
 };
 
 void FileDialogTest::listsByFilterAndReadsNothing_data() {
@@ -298,27 +324,45 @@ void FileDialogTest::listsByFilterAndReadsNothing() {
     QStringList filters;
     QString shownFilter;
     QStringList shown;
+    QStringList noticed;
+    QString notice;
     bool listedInTime = false;
     editor.open([&](QFileDialog* dialog) {
         name = dialog->objectName();
         filters = dialog->nameFilters();
         PasteName(dialog, folder.dir.path()); // a folder's name goes into the folder
-        listedInTime = WaitUntilListed(dialog, QStringLiteral("party.sav"));
+        listedInTime = WaitUntilShown(dialog, QStringLiteral("party.sav"));
         ChooseFilter(dialog, filter);
-        listedInTime &= WaitUntilListed(dialog, listed.last());
+        for (const QString& each : listed) {
+            listedInTime &= WaitUntilShown(dialog, each);
+        }
         shownFilter = dialog->selectedNameFilter();
         shown = Listed(dialog);
+        noticed = Noticed(dialog, listed);
+        notice = Notice(dialog);
         ClickCancel(dialog);
     });
     // Cancelling ends Open there and then: no dialog is left, nothing is open.
     QVERIFY(!DialogShown());
     QVERIFY(uitest::EditorAccess::currentFileName(editor.editor).isEmpty());
-    QVERIFY(listedInTime);
     QCOMPARE(name, QStringLiteral("CMDialog1"));
     QCOMPARE(filters, (QStringList{QStringLiteral("Savestate Files (*.s*)"),
                                    QStringLiteral("All Files (*.*)")}));
     QCOMPARE(shownFilter, filterText);
-    QCOMPARE(shown, listed);
+    // Every name is listed, or said under the list to be left out of it (where Qt leaves it
+    // out: qtListsEveryTextName); the notice is there exactly when a name is missing.
+    QStringList missing;
+    for (const QString& each : listed) {
+        if (!shown.contains(each)) {
+            missing << each;
+        }
+    }
+    QCOMPARE(noticed, missing);
+    QCOMPARE(notice.isEmpty(), missing.isEmpty());
+    for (const QString& each : shown) {
+        QVERIFY2(listed.contains(each), qPrintable(each));
+    }
+    QVERIFY(listedInTime);
     QCOMPARE(access.opened(), (QMap<QString, int>{}));
 }
 
@@ -340,12 +384,23 @@ void FileDialogTest::opensTheTypedNameReadingOnlyIt() {
     FolderAccess access(folder.dir.path());
 
     bool listedInTime = false;
+    QString refused;
     editor.open([&](QFileDialog* dialog) {
         PasteName(dialog, folder.dir.path());
         ChooseFilter(dialog, filter);
-        listedInTime = WaitUntilListed(dialog, name);
+        listedInTime = WaitUntilShown(dialog, name); // a name left out of the list opens too
         TypeName(dialog, name);
+        if (dialog->isVisible()) { // the name was refused: say how the dialog stood
+            auto* buttons = ui::DialogPart<QDialogButtonBox>(*dialog, "buttonBox");
+            refused = QStringLiteral("the dialog stayed open with \"%1\" typed, Open %2")
+                          .arg(NameBox(dialog)->text(),
+                               buttons->button(QDialogButtonBox::Open)->isEnabled()
+                                   ? QStringLiteral("enabled")
+                                   : QStringLiteral("disabled"));
+            ClickCancel(dialog);
+        }
     });
+    QCOMPARE(refused, QString());
     QVERIFY(!DialogShown());
     QVERIFY(listedInTime);
     QCOMPARE(editor.messages.take(), QStringList());
@@ -470,6 +525,75 @@ void FileDialogTest::partsWithoutPublicApiAreThere() {
         ClickCancel(dialog);
     });
     QCOMPARE(missing, QStringList());
+}
+
+// Qt's own listing of a folder, as the dialog gets it, holds every name of it that is text:
+// the dialog shows what Qt lists, and says under the list which names Qt leaves out.
+void FileDialogTest::qtListsEveryTextName() {
+    Folder folder;
+    QStringList names{QStringLiteral("README"), QStringLiteral("backup.srm"),
+                      QStringLiteral("notes.txt"), QStringLiteral("party.sav"),
+                      QStringLiteral("slot1")};
+    for (int n = 1; n <= 9; ++n) {
+        names << uitest::WriteFile(folder.dir, QStringLiteral("game%1.sav").arg(n), "ORV")
+                     .section(QLatin1Char('/'), -1);
+    }
+    names.sort();
+    QStringList listed;
+    QDirIterator entries(folder.dir.path(),
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        listed << QFileInfo(entries.next()).fileName();
+    }
+    listed.sort();
+    // Seen in Qt 6.8.2 (Debian 13): its directory iterator keeps one decoder for the whole
+    // folder and never clears its error, so every name after slot\xe9.sav is left out. Should
+    // that Qt be mended, this passes unexpectedly and the mark goes; any other Qt must list all.
+    if (QLibraryInfo::version() == QVersionNumber(6, 8, 2)) {
+        QEXPECT_FAIL("", "Qt 6.8.2 lists no name after one that is not UTF-8", Continue);
+    }
+    QCOMPARE(listed, names);
+}
+
+void FileDialogTest::noticeSaysWhatIsUnlisted_data() {
+    QTest::addColumn<QList<QByteArray>>("system");
+    QTest::addColumn<QStringList>("qt");
+    QTest::addColumn<QStringList>("unlisted");
+    QTest::addColumn<QStringList>("said");
+    const QByteArray latin1("slot\xe9.sav");
+    QTest::newRow("all listed") << QList<QByteArray>{"a.sav", latin1, "b.sav"}
+                                << QStringList{"a.sav", "b.sav"} << QStringList{} << QStringList{};
+    QTest::newRow("left out after the name that is not UTF-8")
+        << QList<QByteArray>{"c.sav", latin1, "b.sav", "\xc3\xa4.sav"} << QStringList{"c.sav"}
+        << QStringList{"b.sav", "\u00e4.sav"}
+        << QStringList{"Not listed here: \"b.sav\", \"\u00e4.sav\".", "(here \"slot\ufffd.sav\")",
+                       "File name box", "convmv -f latin1"};
+    QList<QByteArray> many{latin1};
+    for (char n = 'a'; n <= 'j'; ++n) {
+        many << QByteArray(1, n);
+    }
+    QTest::newRow("many left out, the first eight named")
+        << many << QStringList{} << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}
+        << QStringList{"\"g\", \"h\" and 2 more."};
+}
+
+void FileDialogTest::noticeSaysWhatIsUnlisted() {
+    QFETCH(QList<QByteArray>, system);
+    QFETCH(QStringList, qt);
+    QFETCH(QStringList, unlisted);
+    QFETCH(QStringList, said);
+    QCOMPARE(ui::UnlistedNames(system, qt), unlisted);
+    QList<QByteArray> undecodable;
+    for (const QByteArray& name : system) {
+        if (name.contains('\xe9')) {
+            undecodable << name;
+        }
+    }
+    const QString notice = ui::UnlistedNotice(unlisted, undecodable);
+    QCOMPARE(notice.isEmpty(), unlisted.isEmpty());
+    for (const QString& part : said) {
+        QVERIFY2(notice.contains(part), qPrintable(notice));
+    }
 }
 
 QTEST_MAIN(FileDialogTest)

@@ -102,7 +102,7 @@ QWidget* Control(Session& s, const QString& name) {
     if (QWidget* control = uitest::EditorAccess::control(s.editor, name)) {
         return control;
     }
-    return uitest::EditorAccess::spellsAndEquipment(s.editor)->findChild<QWidget*>(name);
+    return uitest::EditorAccess::spellsAndEquipment(s.editor)->control(name);
 }
 
 bool Activate(QWidget* window) {

@@ -133,6 +133,7 @@ private slots:
         QVERIFY(s.open());
         QVERIFY(s.view(1));
         ui::frmSpellsandEquipment* equipment = uitest::EditorAccess::spellsAndEquipment(s.editor);
+        equipment->present(); // its controls are built when it is first shown
         ui::frmSure* prompt = uitest::EditorAccess::savePrompt(s.editor);
         ui::frmAbout about(&s.editor);
 
@@ -185,7 +186,7 @@ private slots:
             QVERIFY(s.open(s.dir.filePath(QStringLiteral("missing.sav"))));
             QVERIFY(s.open());
             QVERIFY(s.view(1));
-            uitest::EditorAccess::spellsAndEquipment(s.editor);
+            uitest::EditorAccess::spellsAndEquipment(s.editor)->present();
             ui::frmAbout about(&s.editor);
             s.type("txtLevel", QStringLiteral("51"));
             const QStringList shown = s.messages.take();

@@ -437,6 +437,7 @@ QWidget* ClientArea(QWidget* window) {
 // The controls called `name` that belong to `window` itself: the main window owns the other
 // windows, whose controls reuse names such as Frame1 and Label1.
 QList<QWidget*> ControlsNamed(QWidget* window, const QString& name) {
+    uitest::BuildPartHolding(window, name);
     QList<QWidget*> found;
     for (QWidget* widget : window->findChildren<QWidget*>(name)) {
         if (widget->window() == window) {
@@ -762,6 +763,11 @@ void WindowsTest::containersHoldOnlyTheirControls() {
         for (const Control& want : kControls) {
             if (qstrcmp(want.window, windowName) == 0 && want.kind == K::Frame) {
                 containers << QString::fromLatin1(want.name);
+            }
+        }
+        for (const Control& want : kControls) {
+            if (qstrcmp(want.window, windowName) == 0 && want.kind != K::Window) {
+                uitest::BuildPartHolding(owner, QString::fromLatin1(want.name));
             }
         }
         for (const QString& container : containers) {

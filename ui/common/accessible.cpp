@@ -4,9 +4,11 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QList>
+#include <QMetaEnum>
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
@@ -338,7 +340,7 @@ private:
     }
 };
 
-const char* const kWindowMark = "orvedit_window";
+constexpr char kRoleInfo[] = "AccessibleRole";
 
 QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) {
@@ -359,12 +361,21 @@ QAccessibleInterface* AccessibleFactory(const QString& className, QObject* objec
         widget->objectName() != QLatin1String("qt_spinbox_lineedit")) {
         return new LineEditAccessible(static_cast<QLineEdit*>(widget));
     }
-    // Qt reads a bare QWidget as a pane ("filler"), even when it is a window of its own.
+    // Qt reads a bare QWidget as a pane ("filler"), even when it is a window of its own. Such a
+    // window's class states its role, which holds from the moment the object exists: Qt keeps
+    // the first answer for a widget's life and may ask while the window is being set up (Qt
+    // 6.8 asks as soon as the title is set), so nothing set on the object later could count.
     const QMetaObject* meta = object->metaObject();
-    if (const QVariant role = widget->property(kWindowMark);
-        widget->isWindow() && role.isValid() && className == QLatin1String(meta->className()) &&
+    if (className == QLatin1String(meta->className()) &&
         meta->superClass() == &QWidget::staticMetaObject) {
-        return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+        if (const int info = meta->indexOfClassInfo(kRoleInfo); info >= 0) {
+            bool known = false;
+            const int role = QMetaEnum::fromType<QAccessible::Role>().keyToValue(
+                meta->classInfo(info).value(), &known);
+            if (known) {
+                return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role));
+            }
+        }
     }
     return nullptr;
 }
@@ -428,16 +439,14 @@ QuietWhileHidden::~QuietWhileHidden() {
 }
 
 void InstallAccessibleInterfaces() {
-    static const bool installed = [] {
-        QAccessible::installFactory(AccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt asks the factory installed last first. Its own, which answers for every QLineEdit, is
+    // installed while QApplication starts, after this one was: each call puts this one last
+    // again, so that every line edit made after it gets the interface that answers at once.
+    QAccessible::removeFactory(AccessibleFactory);
+    QAccessible::installFactory(AccessibleFactory);
 }
 
-void MarkAsWindow(QWidget* window, QAccessible::Role role) {
-    InstallAccessibleInterfaces();
-    window->setProperty(kWindowMark, static_cast<int>(role));
-}
+// Installed as the application starts, before any window exists that Qt could ask about.
+Q_COREAPP_STARTUP_FUNCTION(InstallAccessibleInterfaces)
 
 } // namespace ui

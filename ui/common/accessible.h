@@ -5,16 +5,15 @@
 
 #include <QAccessible>
 
-class QWidget;
-
 namespace ui {
 
-// Gives the editor's controls and windows what assistive tools must read from them; each
-// control and window calls it before its first accessible interface can be asked for.
+// Gives the editor's controls and windows what assistive tools must read from them. It runs
+// as the application starts; each control calls it too, which puts it ahead of Qt's own again.
+//
+// A window class built on a plain QWidget states in its class what it is to be announced as,
+// a window or a dialog, not a pane: Q_CLASSINFO("AccessibleRole", "Window") (or "Dialog", any
+// name of QAccessible::Role).
 void InstallAccessibleInterfaces();
-// Marks a window built on a plain QWidget, so that it is announced as a window (or with the
-// given role, such as a dialog), not a pane.
-void MarkAsWindow(QWidget* window, QAccessible::Role role = QAccessible::Window);
 
 // While one lives, assistive tools hear nothing of what changes in controls that are not on
 // screen: filling a view fills the hidden spells and equipment window too, and a screen reader

@@ -1,6 +1,5 @@
 #include "ui/common/appearance.h"
 
-#include "ui/common/accessible.h"
 #include "ui/common/buildconfig.h"
 #include "ui/common/controls.h"
 
@@ -238,7 +237,6 @@ void ApplyWindowAppearance(QWidget* window) {
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     window->setStyle(EditorStyle());
-    MarkAsWindow(window);
 
     QFont font(QStringLiteral("Verdana"));
     font.setStyleHint(QFont::SansSerif);

@@ -3,8 +3,10 @@
 #include "ui/common/accessible.h"
 #include "ui/common/appearance.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -43,9 +45,11 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     InstallAccessibleInterfaces();
     // The default completer matches case-insensitively and would turn "cure" into "CURE", so
     // there is none. A line edit that brings a completer of its own spares QComboBox building
-    // its default one, which would be thrown away at once.
+    // its default one, which would be thrown away at once; one stand-in serves every drop-down,
+    // as each lets it go again below (a completer costs as much as the rest of the drop-down).
+    static QCompleter* const standIn = new QCompleter(QCoreApplication::instance());
     auto* edit = new QLineEdit(this);
-    edit->setCompleter(new QCompleter(edit));
+    edit->setCompleter(standIn);
     setLineEdit(edit);
     // Keys come to the drop-down, which hands them to its line edit.
     TypeNoAltKeys(this);
@@ -53,6 +57,18 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(12);
+}
+
+void ComboBox::changeEvent(QEvent* event) {
+    // QComboBox takes a new style by giving its popup list the style's item delegate, and makes
+    // the list (a view, its selection model and frame) to do so. Until the list is first needed
+    // there is none to update: it is made under the drop-down's style and takes its delegate
+    // then. The line edit is placed for the style when the drop-down is first resized or shown.
+    if (event->type() == QEvent::StyleChange && !findChild<QAbstractItemView*>()) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void ComboBox::fill(const QStringList& entries) {

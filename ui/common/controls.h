@@ -26,6 +26,9 @@ public:
     void setText(const QString& text);
     QString text() const { return currentText(); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     // The first entry of each text: fill() adds every entry the list ever has, and a view switch
     // looks up all 34 drop-downs, which findText would do by a walk of the model.

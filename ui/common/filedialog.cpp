@@ -4,23 +4,35 @@
 
 #include "ui/common/filedialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QScreen>
+#include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTimer>
 #include <QTreeView>
 #include <QtGlobal>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(Q_OS_UNIX)
+#include <dirent.h>
 #endif
 
 namespace ui {
@@ -74,9 +86,10 @@ void MatchEveryNameForStarDotStar(QFileDialog& dialog) {
     }
 }
 
-// Each time a folder has been listed, the detail view's columns (Name, Size, Type, Date
-// Modified) are made as wide as their titles and the entries shown, and the dialog, within the
-// screen, as wide as they need: Qt's first widths cut the sizes, types and dates short.
+// Each time a folder has been listed, or the entries shown have changed (another filter lets
+// other names through), the detail view's columns (Name, Size, Type, Date Modified) are made as
+// wide as their titles and the entries shown, and the dialog, within the screen, as wide as they
+// need: Qt's first widths cut the sizes, types and dates short.
 void FitColumnsToEntries(QFileDialog& dialog) {
     auto* model = DialogPart<QFileSystemModel>(dialog, "qt_filesystem_model");
     auto* view = DialogPart<QTreeView>(dialog, "treeView");
@@ -97,6 +110,108 @@ void FitColumnsToEntries(QFileDialog& dialog) {
     // Once the dialog is on screen and laid out: a folder may be listed before it is shown.
     QObject::connect(model, &QFileSystemModel::directoryLoaded, view,
                      [view, fit] { QTimer::singleShot(0, view, fit); });
+    // A new filter's names are sorted in after a turn of the event loop, as a new layout.
+    QObject::connect(model, &QFileSystemModel::layoutChanged, view,
+                     [view, fit] { QTimer::singleShot(0, view, fit); });
+}
+
+// A file name as text, or nothing when it is not UTF-8.
+std::optional<QString> AsText(const QByteArray& name) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(name);
+    if (utf8.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The names of a folder as the system lists them, and which of them Qt's own listing leaves out
+// although they are text, when the folder holds a name that is not UTF-8: Qt 6.8.2's directory
+// iterator keeps one decoder for the whole folder and never clears its error, so every name
+// after such a name goes missing from the dialog. Only names are read, never a file.
+struct FolderCheck {
+    QStringList unlisted;
+    QList<QByteArray> undecodable;
+};
+
+FolderCheck CheckFolder(const QString& folder) {
+    FolderCheck check;
+#if defined(Q_OS_UNIX)
+    QList<QByteArray> names;
+    if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") {
+                names << name;
+            }
+        }
+        ::closedir(dir);
+    }
+    for (const QByteArray& name : names) {
+        if (!AsText(name)) {
+            check.undecodable << name;
+        }
+    }
+    if (check.undecodable.isEmpty()) {
+        return check; // without such a name Qt lists them all
+    }
+    QStringList listed;
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        listed << QFileInfo(entries.next()).fileName();
+    }
+    check.unlisted = UnlistedNames(names, listed);
+#else
+    Q_UNUSED(folder);
+#endif
+    return check;
+}
+
+// Under the list, a notice of the names the list leaves out and how to reach them, for the
+// folder the dialog is in; hidden where the list is whole.
+void SayWhatIsUnlisted(QFileDialog& dialog) {
+    auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+    if (layout == nullptr) {
+        qCritical("QFileDialog of Qt %s is not laid out on a grid", qVersion());
+        return;
+    }
+    auto* notice = new QLabel(&dialog);
+    notice->setObjectName(QStringLiteral("lblUnlisted"));
+    notice->setWordWrap(true);
+    notice->setTextFormat(Qt::PlainText);
+    notice->hide();
+    layout->addWidget(notice, layout->rowCount(), 0, 1, layout->columnCount());
+    auto* model = DialogPart<QFileSystemModel>(dialog, "qt_filesystem_model");
+    if (model == nullptr) {
+        return;
+    }
+    // Of the names left out, those the list would show: folders, and files that the chosen
+    // filter matches and that are not hidden.
+    auto check = std::make_shared<FolderCheck>();
+    auto folder = std::make_shared<QString>();
+    const auto say = [notice, model, check, folder] {
+        QStringList shown;
+        for (const QString& name : check->unlisted) {
+            if (QFileInfo(QDir(*folder), name).isDir() ||
+                (!name.startsWith(QLatin1Char('.')) && QDir::match(model->nameFilters(), name))) {
+                shown << name;
+            }
+        }
+        notice->setText(UnlistedNotice(shown, check->undecodable));
+        notice->setVisible(!shown.isEmpty());
+    };
+    const auto look = [check, folder, say](const QString& path) {
+        *folder = path;
+        *check = CheckFolder(path);
+        say();
+    };
+    // The model's root follows the folder shown, however the user got there (a typed path
+    // included, for which the dialog signals no directoryEntered). Connected after the
+    // dialog's own handling of the filter, so the model has the new patterns.
+    QObject::connect(model, &QFileSystemModel::rootPathChanged, notice, look);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, notice, say);
+    look(dialog.directory().absolutePath());
 }
 
 // The icon provider, as a base constructed before QFileDialog: it outlives the dialog's model.
@@ -129,7 +244,32 @@ public:
         connect(this, &QFileDialog::filterSelected, this,
                 [this] { MatchEveryNameForStarDotStar(*this); });
         FitColumnsToEntries(*this);
+        SayWhatIsUnlisted(*this);
     }
+
+    // The file to open: the dialog's choice, or the file typed into its name box that Qt's
+    // model did not know (below).
+    QString chosen() const { return typed_.isEmpty() ? selectedFiles().value(0) : typed_; }
+
+    // A name that Qt's listing left out (SayWhatIsUnlisted) is missing from its model too:
+    // typed into the name box, it is chosen together with the folder, which Qt 6.8.2 then
+    // enters, and the dialog stays open. A typed name of an existing file opens that file
+    // alone, as the notice says.
+    void accept() override {
+        auto* box = DialogPart<QLineEdit>(*this, "fileNameEdit");
+        const QString text = box != nullptr ? box->text() : QString();
+        const QFileInfo typed(directory(), text);
+        if (!text.isEmpty() && !text.contains(QLatin1Char('"')) && typed.isFile() &&
+            selectedFiles() != QStringList{typed.absoluteFilePath()}) {
+            typed_ = typed.absoluteFilePath();
+            done(QDialog::Accepted); // not through QFileDialog::accept, which enters the folder
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString typed_;
 };
 
 class FileDialogChooser final : public FileChooser {
@@ -141,7 +281,7 @@ public:
         {
             OpenDialog dialog(parent, title, filter, start);
             if (dialog.exec() == QDialog::Accepted) {
-                chosen = dialog.selectedFiles().value(0);
+                chosen = dialog.chosen();
             }
         }
         // What the dialog's widgets, model and gatherer thread freed lies in the heap in pieces
@@ -180,6 +320,46 @@ QString QtFileFilter(const QString& pipeSeparated) {
                         : description + QStringLiteral(" (") + pattern + QLatin1Char(')'));
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+QStringList UnlistedNames(const QList<QByteArray>& listedBySystem, const QStringList& listedByQt) {
+    const QSet<QString> listed(listedByQt.begin(), listedByQt.end());
+    QStringList unlisted;
+    for (const QByteArray& name : listedBySystem) {
+        if (const std::optional<QString> text = AsText(name); text && !listed.contains(*text)) {
+            unlisted << *text;
+        }
+    }
+    unlisted.sort();
+    return unlisted;
+}
+
+QString UnlistedNotice(const QStringList& unlisted, const QList<QByteArray>& undecodable) {
+    if (unlisted.isEmpty()) {
+        return {};
+    }
+    constexpr qsizetype kShown = 8; // the rest are counted
+    QStringList names;
+    for (const QString& name : unlisted.mid(0, kShown)) {
+        names << QLatin1Char('"') + name + QLatin1Char('"');
+    }
+    QString list = names.join(QStringLiteral(", "));
+    if (unlisted.size() > kShown) {
+        list = QCoreApplication::translate("ui::FileDialog", "%1 and %n more", nullptr,
+                                           static_cast<int>(unlisted.size() - kShown))
+                   .arg(list);
+    }
+    QStringList causes;
+    for (const QByteArray& name : undecodable) {
+        causes << QLatin1Char('"') + QString::fromUtf8(name) + QLatin1Char('"');
+    }
+    return QCoreApplication::translate(
+               "ui::FileDialog",
+               "Not listed here: %1. Qt %2 leaves out every name that follows one that is not "
+               "UTF-8 (here %3). Typing a name into the File name box still opens that file; "
+               "renaming %3 to UTF-8 (for instance with convmv -f latin1 -t utf8 --notest) "
+               "lists them all.")
+        .arg(list, QString::fromLatin1(qVersion()), causes.join(QStringLiteral(", ")));
 }
 
 QObject* DialogPart(const QFileDialog& dialog, const char* className, const char* name) {

@@ -3,7 +3,10 @@
 // The open-file dialog: the seam the editor asks for a savestate through, so tests can answer it,
 // and the production dialog behind it (Qt's widget QFileDialog).
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QFileDialog;
 class QObject;
@@ -29,6 +32,14 @@ FileChooser& FileDialog();
 
 // Qt's form of a filter written as "description|pattern|description|pattern".
 QString QtFileFilter(const QString& pipeSeparated);
+
+// The names of a folder that Qt's listing of it (`listedByQt`) leaves out although they are
+// text (UTF-8), sorted, from the names as the system lists them (`listedBySystem`, bytes). A
+// name that is not UTF-8 is left out of every Qt listing and is not counted.
+QStringList UnlistedNames(const QList<QByteArray>& listedBySystem, const QStringList& listedByQt);
+// What the open dialog says under its list when Qt leaves `unlisted` out after the names that
+// are not UTF-8, `undecodable` (bytes); empty when nothing is left out.
+QString UnlistedNotice(const QStringList& unlisted, const QList<QByteArray>& undecodable);
 
 // A part of QFileDialog that it offers no public API for, found by its class and object name.
 // Qt may rename its parts in any release: a part that is not found is reported on the error

@@ -63,11 +63,15 @@ QString SpellName(std::size_t level, std::size_t slot) {
 } // namespace
 
 frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
-    : QWidget(parent, Qt::Window), form_(this, staticMetaObject.className()) {
+    // A dialog of the main window: the window system keeps it above that window (X11's
+    // WM_TRANSIENT_FOR, a Wayland parent), while both keep taking input, since it is not modal.
+    : QWidget(parent, Qt::Dialog), form_(this, staticMetaObject.className()) {
     SetUpDialog(this, {"frmSpellsandEquipment",
                        QT_TRANSLATE_NOOP("ui::frmSpellsandEquipment", "Spells and Equipment"), 8208,
                        4488, 516, 1128});
+}
 
+void frmSpellsandEquipment::build() {
     form_.build(kFrames);
 
     for (const SlotFrame& group : kSlotFrames) {
@@ -112,16 +116,17 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
     // Lists are filled once, in the order of the drop-downs, and never again.
     for (const codec::EquipmentKind& kind : codec::kEquipmentKinds) {
         for (std::size_t slot = 1; slot <= codec::kSlotCount; ++slot) {
-            dropDown(kind.slotText(slot))->fill(TableEntries(kind.table()));
+            dropDowns_.at(static_cast<std::size_t>(kind.slotText(slot)) - kFirstDropDown)
+                ->fill(TableEntries(kind.table()));
         }
     }
     for (std::size_t level = 1; level <= codec::kSpellLevels; ++level) {
         for (std::size_t slot = 1; slot <= codec::kSpellsPerLevel; ++slot) {
-            dropDown(codec::Spell(level, slot))
+            dropDowns_.at(static_cast<std::size_t>(codec::Spell(level, slot)) - kFirstDropDown)
                 ->fill(TableEntries(codec::SpellTable(static_cast<int>(level))));
         }
     }
-    MakeWhite(dropDown(CharacterText::WS1));
+    MakeWhite(dropDowns_.front());
 
     SetTabOrder(form_, {"cmbWS1", "cmbWS2", "cmbWS3", "cmbWS4", "cmbAS1", "cmbAS2",   "cmbAS3",
                         "cmbAS4", "cmbS11", "cmbS12", "cmbS13", "cmbS21", "cmbS22",   "cmbS23",
@@ -132,14 +137,101 @@ frmSpellsandEquipment::frmSpellsandEquipment(QWidget* parent)
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &QWidget::hide);
+
+    built_ = true;
+    enableFields(fieldsEnabled_);
+    if (std::exchange(holds_, false)) {
+        setControls(held_);
+    }
 }
 
-ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) const {
+void frmSpellsandEquipment::enableFields(bool enabled) {
+    // Controls built later take the state when they are built.
+    fieldsEnabled_ = enabled;
+    if (!built()) {
+        return;
+    }
+    // The frames hold every field; Close stays usable.
+    for (const char* frame : {"Frame2", "Frame3", "Frame4"}) {
+        form_.get(QLatin1String(frame))->setEnabled(enabled);
+    }
+}
+
+void frmSpellsandEquipment::showCharacter(const codec::CharacterFields& fields) {
+    if (!built()) {
+        held_ = fields;
+        holds_ = true;
+        return;
+    }
+    setControls(fields);
+}
+
+void frmSpellsandEquipment::setControls(const codec::CharacterFields& fields) {
+    // In the order the decoder fills them: each slot's mark before its item.
+    auto setMarks = [&](std::size_t first) {
+        for (std::size_t i = first; i < first + codec::kSlotCount; ++i) {
+            equippedBoxes_.at(i)->setChecked(fields.equipped.at(i));
+        }
+    };
+    auto setTexts = [&](CharacterText first, CharacterText last) {
+        for (auto i = static_cast<std::size_t>(first); i <= static_cast<std::size_t>(last); ++i) {
+            QString& text = shownTexts_.at(i - kFirstDropDown);
+            text = QString::fromStdString(fields[static_cast<CharacterText>(i)]);
+            dropDowns_.at(i - kFirstDropDown)->setText(text);
+        }
+    };
+    shown_ = fields;
+    setMarks(codec::WeaponMark(1));
+    setTexts(CharacterText::WS1, CharacterText::WS4);
+    setMarks(codec::ArmourMark(1));
+    setTexts(CharacterText::AS1, CharacterText::AS4);
+    setTexts(CharacterText::S11, CharacterText::S83);
+}
+
+void frmSpellsandEquipment::readCharacter(codec::CharacterFields& fields) const {
+    for (std::size_t i = kFirstDropDown; i < codec::kCharacterTextCount; ++i) {
+        const auto field = static_cast<CharacterText>(i);
+        if (!built()) {
+            fields[field] = held_[field];
+            continue;
+        }
+        // A drop-down that still shows the text it was given is read as that text's UTF-8,
+        // which needs no conversion.
+        const QString text = dropDowns_.at(i - kFirstDropDown)->text();
+        fields[field] =
+            text == shownTexts_.at(i - kFirstDropDown) ? shown_[field] : text.toStdString();
+    }
+    for (std::size_t i = 0; i < codec::kEquippedMarks; ++i) {
+        fields.equipped.at(i) = built() ? equippedBoxes_.at(i)->isChecked() : held_.equipped.at(i);
+    }
+}
+
+ComboBox* frmSpellsandEquipment::dropDown(CharacterText field) {
+    if (!built()) {
+        build();
+    }
     return dropDowns_.at(static_cast<std::size_t>(field) - kFirstDropDown);
 }
 
-QCheckBox* frmSpellsandEquipment::equippedBox(std::size_t mark) const {
+QCheckBox* frmSpellsandEquipment::equippedBox(std::size_t mark) {
+    if (!built()) {
+        build();
+    }
     return equippedBoxes_.at(mark);
+}
+
+QWidget* frmSpellsandEquipment::control(const QString& name) {
+    if (!built()) {
+        build();
+    }
+    return form_.widget(name);
+}
+
+void frmSpellsandEquipment::setVisible(bool visible) {
+    if (visible && !built()) {
+        build();
+    }
+    QWidget::setVisible(visible);
 }
 
 void frmSpellsandEquipment::present() {
@@ -153,10 +245,13 @@ void frmSpellsandEquipment::releaseFields() {
     }
     // The window itself takes no keys; it is where the focus goes back to when it is activated.
     setFocus(Qt::OtherFocusReason);
+    enableFields(false);
 }
 
 void frmSpellsandEquipment::resumeFields() {
-    if (focusWidget() != this) {
+    enableFields(true);
+    // Controls not built yet hold no focus to give back; the first showing gives it.
+    if (!built() || focusWidget() != this) {
         return;
     }
     QWidget* field = releasedFocus_ ? releasedFocus_.data() : dropDown(CharacterText::WS1);

@@ -1,6 +1,5 @@
 #include "ui/dialogs/frmSure.h"
 
-#include "ui/common/accessible.h"
 #include "ui/common/dialogwindow.h"
 #include "ui/common/taborder.h"
 
@@ -23,16 +22,14 @@ constexpr ControlRow kControls[] = {
 } // namespace
 
 frmSure::frmSure(QWidget* parent)
-    : QWidget(parent, Qt::Window), form_(this, staticMetaObject.className()) {
+    // A dialog of the main window: the window system keeps it above that window (X11's
+    // WM_TRANSIENT_FOR, a Wayland parent), while both keep taking input, since it is not modal.
+    : QWidget(parent, Qt::Dialog), form_(this, staticMetaObject.className()) {
     SetUpDialog(this, {"frmSure", QT_TRANSLATE_NOOP("ui::frmSure", "Are you sure?"), 4176, 2076,
                        2052, 2892});
 
     form_.build(kControls);
     SetTabOrder(form_, {"Command1", "Command2", "Command3"});
-    // Read out as a dialog, a screen reader speaks the labels that label no control with its
-    // title, so that Yes and No answer the question. (A description as well would have the
-    // question spoken twice.)
-    MarkAsWindow(this, QAccessible::Dialog);
 
     connect(form_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &frmSure::saveAndEnd);

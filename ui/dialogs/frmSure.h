@@ -10,6 +10,10 @@ namespace ui {
 // answer. It does not block the main window, and closing it through its frame is "Cancel".
 class frmSure : public QWidget {
     Q_OBJECT
+    // Read out as a dialog, a screen reader speaks the labels that label no control with its
+    // title, so that Yes and No answer the question. (A description as well would have the
+    // question spoken twice.)
+    Q_CLASSINFO("AccessibleRole", "Dialog")
 public:
     explicit frmSure(QWidget* parent = nullptr);
 

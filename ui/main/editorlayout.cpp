@@ -274,18 +274,64 @@ QString NameOf(const QLabel* caption) {
     return caption->text().remove(QStringLiteral(" :"));
 }
 
+// Calls `visit` on the name of every control a panel's rows build inside it.
+template <typename Visit>
+void ForEachName(EditorPanel panel, Visit visit) {
+    auto visitField = [&](const Field& field) {
+        visit(field.name);
+        if (field.bar.name) {
+            visit(field.bar.name);
+        }
+    };
+    auto visitRows = [&](std::span<const FieldRow> rows) {
+        for (const FieldRow& row : rows) {
+            visit(row.label);
+            visitField(row.field);
+        }
+    };
+    if (panel == EditorPanel::Character) {
+        for (const ControlRow& frame : kCharacterFrames) {
+            visit(frame.name);
+        }
+        visit(kSpellsButton.name);
+        visitRows(kPersonalInfo);
+        visitRows(kCondition);
+        for (const StatusRow& row : kCurrentStatus) {
+            visit(row.label);
+            visitField(row.current);
+            visit(row.slash);
+            visitField(row.maximum);
+        }
+    } else {
+        for (const ControlRow& frame : kInventoryFrames) {
+            visit(frame.name);
+        }
+        visitField(kMoney);
+        visitRows(kItems);
+        for (const ItemRow& row : kItemLabels) {
+            visit(row.name);
+        }
+    }
+}
+
 class Builder {
 public:
-    explicit Builder(Form& form) : form_(form) {}
+    Builder(Form& form, EditorControls& controls)
+        : form_(form), controls_(controls), firstNumber_(controls.numbers.size()) {}
 
-    // The panels, their frames and the spells and equipment button, in the order they stack.
+    // The panels in the order they stack.
     void addPanels() {
         controls_.characterPanel = static_cast<QGroupBox*>(form_.add(kCharacterPanel));
+        controls_.inventoryPanel = static_cast<QGroupBox*>(form_.add(kInventoryPanel));
+    }
+
+    // The character panel's frames and the spells and equipment button.
+    void addCharacterFrames() {
         form_.build(kCharacterFrames);
         controls_.spellsAndEquipment = static_cast<QPushButton*>(form_.add(kSpellsButton));
-        controls_.inventoryPanel = static_cast<QGroupBox*>(form_.add(kInventoryPanel));
-        form_.build(kInventoryFrames);
     }
+
+    void addInventoryFrames() { form_.build(kInventoryFrames); }
 
     void addRows(const char* frame, int labelLeft, std::span<const FieldRow> rows) {
         for (const FieldRow& row : rows) {
@@ -321,7 +367,10 @@ public:
         }
     }
 
-    EditorControls take() { return std::move(controls_); }
+    // The numbers this builder added.
+    std::span<const CheckedNumber> numbers() const {
+        return std::span<const CheckedNumber>(controls_.numbers).subspan(firstNumber_);
+    }
 
 private:
     // Assistive tools read a field as labelled by the caption whose buddy it is.
@@ -372,7 +421,8 @@ private:
     }
 
     Form& form_;
-    EditorControls controls_;
+    EditorControls& controls_;
+    std::size_t firstNumber_;
 };
 
 } // namespace
@@ -386,21 +436,46 @@ const CheckedNumber& EditorControls::number(codec::CharacterText text) const {
     return *found;
 }
 
-EditorControls BuildEditorControls(Form& form) {
-    Builder builder(form);
-    builder.addPanels();
-    builder.addField("Frame1", 240, kMoney);
-    builder.addRows("fraInfo", kLabelLeft, kPersonalInfo);
-    builder.addRows("Frame2", kLabelLeft, kCondition);
-    builder.addStatusRows(kCurrentStatus);
-    builder.addRows("Frame5", 240, kItems);
-    builder.addItemLabels();
-
-    EditorControls controls = builder.take();
-    MakeWhite(controls.inventory.at(static_cast<std::size_t>(InventoryText::Money)), 12);
+EditorControls BuildEditorPanels(Form& form) {
+    EditorControls controls;
+    Builder(form, controls).addPanels();
     controls.characterPanel->hide();
     controls.inventoryPanel->hide();
     return controls;
+}
+
+std::span<const CheckedNumber> BuildCharacterPanel(Form& form, EditorControls& controls) {
+    Builder builder(form, controls);
+    builder.addCharacterFrames();
+    builder.addRows("fraInfo", kLabelLeft, kPersonalInfo);
+    builder.addRows("Frame2", kLabelLeft, kCondition);
+    builder.addStatusRows(kCurrentStatus);
+    // The panel that is hidden is out of Tab's way, so each panel's chain stands on its own.
+    SetTabOrder(form, CharacterTabOrder());
+    return builder.numbers();
+}
+
+std::span<const CheckedNumber> BuildInventoryPanel(Form& form, EditorControls& controls) {
+    Builder builder(form, controls);
+    builder.addInventoryFrames();
+    builder.addField("Frame1", 240, kMoney);
+    builder.addRows("Frame5", 240, kItems);
+    builder.addItemLabels();
+    MakeWhite(controls.inventory.at(static_cast<std::size_t>(InventoryText::Money)), 12);
+    SetTabOrder(form, InventoryTabOrder());
+    return builder.numbers();
+}
+
+std::optional<EditorPanel> PanelHolding(const QString& name) {
+    for (const EditorPanel panel : {EditorPanel::Character, EditorPanel::Inventory}) {
+        bool holds = false;
+        ForEachName(panel,
+                    [&](const char* built) { holds = holds || name == QLatin1String(built); });
+        if (holds) {
+            return panel;
+        }
+    }
+    return std::nullopt;
 }
 
 QStringList CharacterTabOrder() {
@@ -469,11 +544,6 @@ QStringList InventoryTabOrder() {
             "lblRod",    "lblCrown",   "lblFloater", "lblCrystal", "lblChime",   "lblHerb",
             "LblTail",   "lblKey",     "lblCube",    "lblTNT",     "lblBottle",  "lblAdamant",
             "lblOxyale", "lblSlab",    "lblCanoe",   "lblRuby"};
-}
-
-void SetEditorTabOrder(const Form& form) {
-    // One chain: the panel that is hidden drops out of it, so Tab stays within the one shown.
-    SetTabOrder(form, CharacterTabOrder() + InventoryTabOrder());
 }
 
 } // namespace ui

@@ -4,12 +4,15 @@
 // one row there that says everything about it: its control, place, limit and messages or list
 // of entries, scroll bar, and which text of the codec it shows. The builder hands the controls
 // back by that text, and the two panels and their button as members, so nothing outside the
-// tables looks a control up by its name.
+// tables looks a control up by its name. The two panels are made with the window; what is in
+// each is built when it is first needed, by the same rows.
 
 #include "codec/fields.h"
 
 #include <QStringList>
 #include <array>
+#include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -53,6 +56,7 @@ struct CheckedNumber {
 struct EditorControls {
     QGroupBox* characterPanel = nullptr; // fraCharacter
     QGroupBox* inventoryPanel = nullptr; // fraInventory, in front of the character panel
+    // Each part below is empty until its panel's contents are built.
     QPushButton* spellsAndEquipment = nullptr;
     std::array<QWidget*, kMainWindowCharacterTexts> character{};
     std::array<QLineEdit*, codec::kInventoryTextCount> inventory{};
@@ -66,12 +70,21 @@ struct EditorControls {
     const CheckedNumber& number(codec::CharacterText text) const;
 };
 
-// Creates both panels and everything in them, hidden, with the scroll bars at their start values.
-EditorControls BuildEditorControls(Form& form);
+// Creates the two panels, empty and hidden.
+EditorControls BuildEditorPanels(Form& form);
 
-// The Tab orders of the two panels, and the chain that makes Tab follow them.
+// What is in a panel, built into its still hidden frame in table order, with the scroll bars at
+// their start values and the Tab chain that makes Tab follow the panel's order. The numbers
+// built are appended to `controls.numbers` and returned.
+std::span<const CheckedNumber> BuildCharacterPanel(Form& form, EditorControls& controls);
+std::span<const CheckedNumber> BuildInventoryPanel(Form& form, EditorControls& controls);
+
+// Which panel's rows hold the control named `name`; nullopt for a name of neither.
+enum class EditorPanel { Character, Inventory };
+std::optional<EditorPanel> PanelHolding(const QString& name);
+
+// The Tab orders of the two panels.
 QStringList CharacterTabOrder();
 QStringList InventoryTabOrder();
-void SetEditorTabOrder(const Form& form);
 
 } // namespace ui

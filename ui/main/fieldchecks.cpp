@@ -34,12 +34,14 @@ bool Unfinished(const QString& text) {
 
 } // namespace
 
-FieldChecks::FieldChecks(const EditorControls& controls, UserMessages& messages,
-                         QWidget* messageParent)
-    : QObject(messageParent), messages_(messages), messageParent_(messageParent),
-      numbers_(controls.numbers), edited_(numbers_.size(), false) {
-    for (std::size_t index = 0; index < numbers_.size(); ++index) {
-        const CheckedNumber& checked = numbers_[index];
+FieldChecks::FieldChecks(UserMessages& messages, QWidget* messageParent)
+    : QObject(messageParent), messages_(messages), messageParent_(messageParent) {}
+
+void FieldChecks::watch(std::span<const CheckedNumber> numbers) {
+    for (const CheckedNumber& checked : numbers) {
+        const std::size_t index = numbers_.size();
+        numbers_.push_back(checked);
+        edited_.push_back(false);
         QLineEdit* field = checked.field;
         connect(field, &QLineEdit::textEdited, this, [this, index] { edited_[index] = true; });
         field->installEventFilter(this);
@@ -54,7 +56,9 @@ FieldChecks::FieldChecks(const EditorControls& controls, UserMessages& messages,
                     [field, bar] { bar->setNumber(barNumber(bar, NumberOf(field))); });
         }
     }
-    auto* name = qobject_cast<QLineEdit*>(controls.control(codec::CharacterText::Name));
+}
+
+void FieldChecks::watchName(QLineEdit* name) {
     connect(name, &QLineEdit::textChanged, this, [this, name] { checkName(name); });
 }
 

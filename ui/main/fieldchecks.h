@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <span>
 #include <vector>
 
 class QLineEdit;
@@ -20,8 +21,12 @@ class UserMessages;
 class FieldChecks : public QObject {
     Q_OBJECT
 public:
-    // Installs the checks on the fields; messages go to `messages`, over `messageParent`.
-    FieldChecks(const EditorControls& controls, UserMessages& messages, QWidget* messageParent);
+    // Messages go to `messages`, over `messageParent`.
+    FieldChecks(UserMessages& messages, QWidget* messageParent);
+
+    // Installs the checks on number fields as their panel is built, and on the name.
+    void watch(std::span<const CheckedNumber> numbers);
+    void watchName(QLineEdit* name);
 
     // Each number field inside `panel` shows the number that storing it keeps, in place of a
     // text that holds more (the view on screen is being stored).

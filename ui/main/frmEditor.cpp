@@ -33,7 +33,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 namespace ui {
 
@@ -64,7 +67,6 @@ frmEditor::frmEditor(UserMessages& messages, FileChooser& files, QWidget* parent
       form_(new QWidget(this), staticMetaObject.className()) {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(tr("Orvane Savestate Editor"));
-    setWindowIcon(WindowIcon());
     ApplyWindowAppearance(this);
 
     // The client area is the central widget below the menu bar; the window keeps its size.
@@ -76,18 +78,16 @@ frmEditor::frmEditor(UserMessages& messages, FileChooser& files, QWidget* parent
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
-    // Start-up: the program's folder becomes the current directory, then the two lists fill.
+    // Start-up: the program's folder becomes the current directory. The panels are hidden and
+    // what is in them is built when it is first needed; the class and condition lists are filled
+    // as the character panel is built, before anything can show them.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    controls_ = BuildEditorControls(form_);
-    SetEditorTabOrder(form_);
+    controls_ = BuildEditorPanels(form_);
     PlaceClientArea(this, TwipsPoint(396, 1020), client);
-    checks_ = new FieldChecks(controls_, messages_, this);
-    inventory_ = new InventoryPanel(controls_, this);
+    checks_ = new FieldChecks(messages_, this);
 
     sure_ = new frmSure(this);
 
-    connect(controls_.spellsAndEquipment, &QPushButton::clicked, this,
-            [this] { spellsAndEquipment()->present(); });
     connect(sure_, &frmSure::saveAndEnd, this, &frmEditor::frmSure_Yes);
     connect(sure_, &frmSure::end, this, &frmEditor::endProgram);
 }
@@ -95,14 +95,50 @@ frmEditor::frmEditor(UserMessages& messages, FileChooser& files, QWidget* parent
 frmEditor::~frmEditor() = default;
 
 frmSpellsandEquipment* frmEditor::spellsAndEquipment() {
-    // Built when first needed: nothing shows its 32 drop-downs before a character is decoded or
-    // its button is pressed, so the main window need not wait for them.
+    // Made when first needed, and its controls only when it is first shown: nothing shows its
+    // 32 drop-downs before its button is pressed, so neither start-up nor a view waits for them.
     if (!equipment_) {
         equipment_ = new frmSpellsandEquipment(this);
-        character_ = std::make_unique<CharacterPanel>(controls_, *equipment_);
         shareMenuKeys(equipment_);
     }
     return equipment_;
+}
+
+void frmEditor::buildCharacterPanel() {
+    if (controls_.spellsAndEquipment) {
+        return;
+    }
+    checks_->watch(BuildCharacterPanel(form_, controls_));
+    checks_->watchName(qobject_cast<QLineEdit*>(controls_.control(codec::CharacterText::Name)));
+    connect(controls_.spellsAndEquipment, &QPushButton::clicked, this,
+            [this] { spellsAndEquipment()->present(); });
+}
+
+CharacterPanel& frmEditor::characterPanel() {
+    if (!character_) {
+        buildCharacterPanel();
+        character_ = std::make_unique<CharacterPanel>(controls_, *spellsAndEquipment());
+    }
+    return *character_;
+}
+
+InventoryPanel& frmEditor::inventoryPanel() {
+    if (!inventory_) {
+        checks_->watch(BuildInventoryPanel(form_, controls_));
+        inventory_ = new InventoryPanel(controls_, this);
+    }
+    return *inventory_;
+}
+
+QWidget* frmEditor::control(const QString& name) {
+    if (const std::optional<EditorPanel> panel = PanelHolding(name)) {
+        if (*panel == EditorPanel::Character) {
+            characterPanel();
+        } else {
+            inventoryPanel();
+        }
+    }
+    return form_.widget(name);
 }
 
 void frmEditor::shareMenuKeys(QWidget* window) {
@@ -133,11 +169,6 @@ void frmEditor::highlightFirstItem(QMenu* menu) {
             return;
         }
     }
-}
-
-CharacterPanel& frmEditor::characterPanel() {
-    spellsAndEquipment();
-    return *character_;
 }
 
 QAction* frmEditor::addItem(QMenu* menu, const char* name, const QString& caption) {
@@ -304,6 +335,10 @@ void frmEditor::mnuViewCHR_Click(int index) {
         // keyboard focus.
         controls_.inventoryPanel->show();
         controls_.characterPanel->hide();
+        // Nothing in the spells and equipment window is stored while no character is shown.
+        if (equipment_) {
+            equipment_->releaseFields();
+        }
     } else {
         showCharacter(index);
     }
@@ -337,6 +372,26 @@ void frmEditor::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     sure_->present();
+}
+
+void frmEditor::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!iconGiven_ && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+bool frmEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (!iconGiven_ && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        // X11 takes a window's icon as every bitmap decoded at once (8.5 M instructions for the
+        // 16 to 256 pixel set); given once the window is painted, they do not hold up its first
+        // frame. Queued, so the expose is painted first.
+        iconGiven_ = true;
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { setWindowIcon(WindowIcon()); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // --- Document lifecycle ----------------------------------------------------------------------
@@ -419,11 +474,11 @@ void frmEditor::keepFocusOnScreen() {
 
 void frmEditor::LoadInventory() {
     const QuietWhileHidden quiet;
-    inventory_->show(codec::DecodeInventory(document_.inventory));
+    inventoryPanel().show(codec::DecodeInventory(document_.inventory));
 }
 
 void frmEditor::EncodeInventory() {
-    codec::EncodeInventory(inventory_->fields(), document_.inventory);
+    codec::EncodeInventory(inventoryPanel().fields(), document_.inventory);
 }
 
 bool frmEditor::saveDocument() {

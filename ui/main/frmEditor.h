@@ -51,6 +51,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The window's first expose, after which it takes its icon.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The tests' way in (tests/ui/support): the controls by name, the other windows, the file
@@ -59,9 +62,16 @@ private:
 
     // An item of the View menu's indexed group, 1 to kInventoryView (the separator included).
     QAction* viewItem(int index) const { return mnuViewCHR.at(static_cast<std::size_t>(index)); }
-    // Created, hidden and with its lists filled, on first use: the first character shown or the
-    // first press of its button. From then on it lives as long as this window.
+    // Created, hidden, on first use: the first character shown or the first press of its button.
+    // From then on it lives as long as this window.
     frmSpellsandEquipment* spellsAndEquipment();
+    // Each panel's contents are built from the layout rows on first use: the character panel at
+    // the first character shown, the inventory panel at the first Open, which fills it.
+    void buildCharacterPanel();
+    CharacterPanel& characterPanel();
+    InventoryPanel& inventoryPanel();
+    // A control of this window by its name, the panel that holds it built first if need be.
+    QWidget* control(const QString& name);
 
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption);
@@ -103,12 +113,11 @@ private:
     FileChooser& files_;
     Form form_;
     EditorControls controls_;
-    CharacterPanel& characterPanel();
 
     frmSpellsandEquipment* equipment_ = nullptr;
     frmSure* sure_;
     std::unique_ptr<CharacterPanel> character_;
-    InventoryPanel* inventory_;
+    InventoryPanel* inventory_ = nullptr;
     FieldChecks* checks_;
 
     QMenu* mnuFile = nullptr;
@@ -124,6 +133,7 @@ private:
     QString lastFolder_; // of the savestate opened last; kept for this run only
     int OpenCancelled = 0;
     bool ending_ = false;
+    bool iconGiven_ = false;
 };
 
 } // namespace ui

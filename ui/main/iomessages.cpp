@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QLatin1Char>
+#include <QStringList>
 #include <system_error>
+#include <vector>
 
 using codec::IoError;
 
@@ -81,6 +83,14 @@ constexpr IoText kTexts[] = {
      QT_TRANSLATE_NOOP("IoMessages", "The file \"%1\" was renamed, replaced or removed while it was being saved, so the save may not have reached the savestate. Open it again to see what it holds.")},
     {IoError::ChangedWhileSaving, IoDetail::None, nullptr,
      QT_TRANSLATE_NOOP("IoMessages", "Another program changed the file \"%1\" while it was being saved, so it may hold part of each program's changes. Open it again to see what it holds.")},
+    {IoError::Nameless, IoDetail::None,
+     QT_TRANSLATE_NOOP("IoMessages", "The file \"%1\" has been removed from every folder, so it was not opened."),
+     QT_TRANSLATE_NOOP("IoMessages", "The file \"%1\" has been removed from every folder, so nothing was saved.")},
+    {IoError::CannotReopen, IoDetail::None,
+     QT_TRANSLATE_NOOP("IoMessages", "The file \"%1\" could not be opened for reading: the editor opens the file it has checked through /proc, which is not mounted."),
+     QT_TRANSLATE_NOOP("IoMessages", "The file \"%1\" could not be opened for writing: the editor opens the file it has checked through /proc, which is not mounted. Nothing was saved.")},
+    {IoError::GrewBack, IoDetail::SizeAndZeros, nullptr,
+     QT_TRANSLATE_NOOP("IoMessages", "The file \"%1\" was cut short while it was being saved, and the save's next write made it %2 long again, with zeros in bytes %3, so saving stopped."), nullptr, true},
 };
 // clang-format on
 
@@ -92,7 +102,7 @@ constexpr bool EveryOutcomeInOrder() {
             return false;
         }
     }
-    return next == static_cast<std::size_t>(IoError::ChangedWhileSaving) + 1;
+    return next == static_cast<std::size_t>(IoError::GrewBack) + 1;
 }
 static_assert(EveryOutcomeInOrder());
 
@@ -100,17 +110,42 @@ QString Bytes(long long count) {
     return count == 1 ? IoMessages::tr("1 byte") : IoMessages::tr("%1 bytes").arg(count);
 }
 
-// After a failed write, sync or close: what the file holds now.
+QString Stretches(const std::vector<codec::ByteRange>& ranges) {
+    QStringList each;
+    for (const codec::ByteRange& range : ranges) {
+        each << IoMessages::tr("%1 to %2").arg(range.offset).arg(range.end() - 1);
+    }
+    return each.join(IoMessages::tr(", "));
+}
+
+// After a failed write, sync or close: what the file holds now, and "as it was before" only
+// when every byte is.
 QString WhatIsLeft(const codec::IoResult& result) {
+    QStringList told;
+    if (!result.others.empty()) {
+        told << IoMessages::tr("Bytes %1 hold what another program wrote there while the file "
+                               "was being saved, and were left as it wrote them.")
+                    .arg(Stretches(result.others));
+    }
     if (!result.restored) {
-        return IoMessages::tr(
-            "It could not be put back as it was before, so it may hold part of the changes.");
+        told << (result.stillNew.empty()
+                     ? IoMessages::tr("It could not be put back as it was before, so it may hold "
+                                      "part of the changes.")
+                     : IoMessages::tr("Bytes %1 still hold the new values: they could not be put "
+                                      "back.")
+                           .arg(Stretches(result.stillNew)));
+    } else if (!told.isEmpty()) {
+        told << IoMessages::tr("Every other field it had written was put back.");
+    } else if (result.zeroed.width > 0) {
+        told << IoMessages::tr(
+            "Every field it had written was put back, but the file is not as it was before.");
+    } else if (result.earlierFailure) {
+        told << IoMessages::tr("Nothing more was saved: the file is as the earlier failed save "
+                               "left it, with part of the changes.");
+    } else {
+        told << IoMessages::tr("Nothing was saved: the file is as it was before.");
     }
-    if (result.earlierFailure) {
-        return IoMessages::tr("Nothing more was saved: the file is as the earlier failed save "
-                              "left it, with part of the changes.");
-    }
-    return IoMessages::tr("Nothing was saved: the file is as it was before.");
+    return told.join(QLatin1Char(' '));
 }
 
 const char* Wording(const IoText& row, const codec::IoResult& result, IoStep step) {
@@ -140,13 +175,14 @@ QString IoMessage(const codec::IoResult& result, IoStep step) {
         message = text.contains(QLatin1String("%1")) ? text.arg(path) : text;
     } else {
         const QString detail =
-            row.detail == IoDetail::Size
+            row.detail == IoDetail::Size || row.detail == IoDetail::SizeAndZeros
                 ? Bytes(result.size)
                 : QString::fromStdString(std::generic_category().message(result.error));
-        message =
-            text.contains(QLatin1String("%3"))
-                ? text.arg(path, detail, Bytes(static_cast<long long>(codec::kMinimumFileSize)))
-                : text.arg(path, detail);
+        const QString third = row.detail == IoDetail::SizeAndZeros
+                                  ? Stretches({result.zeroed})
+                                  : Bytes(static_cast<long long>(codec::kMinimumFileSize));
+        message = text.contains(QLatin1String("%3")) ? text.arg(path, detail, third)
+                                                     : text.arg(path, detail);
     }
     return row.tellsWhatIsLeft ? message + QLatin1Char(' ') + WhatIsLeft(result) : message;
 }

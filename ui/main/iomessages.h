@@ -14,8 +14,9 @@ namespace ui {
 
 enum class IoStep : std::uint8_t { Open, Save };
 
-// What %2 of a row's texts stands for. %1 is always the path, %3 the least size of a savestate.
-enum class IoDetail : std::uint8_t { None, Reason, Size };
+// What %2 of a row's texts stands for. %1 is always the path, %3 the least size of a savestate,
+// or with SizeAndZeros the bytes that read as zeros now.
+enum class IoDetail : std::uint8_t { None, Reason, Size, SizeAndZeros };
 
 struct IoText {
     codec::IoError kind = codec::IoError::None;

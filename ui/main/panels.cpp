@@ -4,7 +4,6 @@
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/main/editorlayout.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 
 using codec::CharacterText;
@@ -13,22 +12,24 @@ namespace ui {
 
 namespace {
 
-// The text of a text box or drop-down, in the codec's UTF-8.
-std::string FieldText(const QWidget* field) {
+// The text of a text box or drop-down.
+QString FieldText(const QWidget* field) {
     if (const auto* box = qobject_cast<const QLineEdit*>(field)) {
-        return box->text().toStdString();
+        return box->text();
     }
-    return qobject_cast<const ComboBox*>(field)->text().toStdString();
+    return qobject_cast<const ComboBox*>(field)->text();
 }
 
-// Writing a different text runs the field's check, exactly as typing it would.
-void SetFieldText(QWidget* field, const std::string& text) {
-    const QString value = QString::fromStdString(text);
+// Writing a different text runs the field's check, exactly as typing it would. Returns the text
+// written.
+QString SetFieldText(QWidget* field, const std::string& text) {
+    QString value = QString::fromStdString(text);
     if (auto* box = qobject_cast<QLineEdit*>(field)) {
         box->setText(value);
     } else {
         qobject_cast<ComboBox*>(field)->setText(value);
     }
+    return value;
 }
 
 constexpr auto Index(CharacterText field) {
@@ -37,52 +38,35 @@ constexpr auto Index(CharacterText field) {
 
 } // namespace
 
-CharacterPanel::CharacterPanel(const EditorControls& controls,
-                               const frmSpellsandEquipment& equipment)
-    : equipment_(equipment) {
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        const auto field = static_cast<CharacterText>(i);
-        controls_[i] =
-            i < controls.character.size() ? controls.control(field) : equipment.dropDown(field);
-    }
-}
+CharacterPanel::CharacterPanel(const EditorControls& controls, frmSpellsandEquipment& equipment)
+    : equipment_(equipment), controls_(controls.character) {}
 
 QWidget* CharacterPanel::control(CharacterText field) const {
     return controls_.at(Index(field));
 }
 
-void CharacterPanel::show(const codec::CharacterFields& fields) const {
-    auto setTexts = [&](CharacterText first, CharacterText last) {
-        for (std::size_t i = Index(first); i <= Index(last); ++i) {
-            const auto field = static_cast<CharacterText>(i);
-            SetFieldText(control(field), fields[field]);
-        }
-    };
-    auto setMarks = [&](std::size_t first) {
-        for (std::size_t i = first; i < first + codec::kSlotCount; ++i) {
-            equipment_.equippedBox(i)->setChecked(fields.equipped[i]);
-        }
-    };
+void CharacterPanel::show(const codec::CharacterFields& fields) {
     setName(fields.name);
-    setTexts(CharacterText::Class, CharacterText::M8m);
-    setMarks(codec::WeaponMark(1));
-    setTexts(CharacterText::WS1, CharacterText::WS4);
-    setMarks(codec::ArmourMark(1));
-    setTexts(CharacterText::AS1, CharacterText::AS4);
-    setTexts(CharacterText::S11, CharacterText::S83);
+    for (std::size_t i = Index(CharacterText::Class); i < kMainWindowCharacterTexts; ++i) {
+        const auto field = static_cast<CharacterText>(i);
+        shownTexts_.at(i) = SetFieldText(control(field), fields[field]);
+    }
+    shown_ = fields;
+    equipment_.showCharacter(fields);
 }
 
 codec::CharacterFields CharacterPanel::fields() const {
     codec::CharacterFields fields;
-    for (std::size_t i = Index(CharacterText::Class); i < codec::kCharacterTextCount; ++i) {
+    for (std::size_t i = Index(CharacterText::Class); i < kMainWindowCharacterTexts; ++i) {
         const auto field = static_cast<CharacterText>(i);
-        fields[field] = FieldText(control(field));
+        // A field that still shows the text it was given is read as that text's UTF-8, which
+        // needs no conversion; one the user or its check has changed is converted.
+        const QString text = FieldText(control(field));
+        fields[field] = text == shownTexts_.at(i) ? shown_[field] : text.toStdString();
     }
     fields.name =
         qobject_cast<const QLineEdit*>(control(CharacterText::Name))->text().toStdU32String();
-    for (std::size_t i = 0; i < codec::kEquippedMarks; ++i) {
-        fields.equipped[i] = equipment_.equippedBox(i)->isChecked();
-    }
+    equipment_.readCharacter(fields);
     return fields;
 }
 
@@ -127,7 +111,7 @@ void InventoryPanel::show(const codec::InventoryFields& fields) const {
 codec::InventoryFields InventoryPanel::fields() const {
     codec::InventoryFields fields;
     for (std::size_t i = 0; i < codec::kInventoryTextCount; ++i) {
-        fields.text[i] = FieldText(textField(i));
+        fields.text[i] = FieldText(textField(i)).toStdString();
     }
     for (std::size_t i = 0; i < codec::kInventoryItemCount; ++i) {
         fields.missing[i] = itemLabel(static_cast<InventoryItem>(i))->missing();

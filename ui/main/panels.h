@@ -10,6 +10,7 @@
 #include "ui/main/editorlayout.h"
 
 #include <QObject>
+#include <QString>
 #include <array>
 #include <string>
 
@@ -21,18 +22,21 @@ class frmSpellsandEquipment;
 
 class CharacterPanel {
 public:
-    CharacterPanel(const EditorControls& controls, const frmSpellsandEquipment& equipment);
+    CharacterPanel(const EditorControls& controls, frmSpellsandEquipment& equipment);
 
     // Sets every control in decoding order; each text goes through its field check as it is set.
-    void show(const codec::CharacterFields& fields) const;
+    void show(const codec::CharacterFields& fields);
     codec::CharacterFields fields() const;
     void setName(const std::u32string& name) const;
 
 private:
     QWidget* control(codec::CharacterText field) const;
 
-    const frmSpellsandEquipment& equipment_;
-    std::array<QWidget*, codec::kCharacterTextCount> controls_{};
+    frmSpellsandEquipment& equipment_;
+    std::array<QWidget*, kMainWindowCharacterTexts> controls_{};
+    // What show() wrote into each field, as text and as the codec's UTF-8.
+    std::array<QString, kMainWindowCharacterTexts> shownTexts_;
+    codec::CharacterFields shown_;
 };
 
 class InventoryPanel : public QObject {

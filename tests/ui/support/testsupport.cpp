@@ -21,8 +21,8 @@ const QString& EditorAccess::currentFileName(const ui::frmEditor& editor) {
     return editor.CurrentFileName;
 }
 
-QWidget* EditorAccess::control(const ui::frmEditor& editor, const QString& name) {
-    return editor.form_.widget(name);
+QWidget* EditorAccess::control(ui::frmEditor& editor, const QString& name) {
+    return editor.control(name);
 }
 
 QAction* EditorAccess::viewItem(const ui::frmEditor& editor, int index) {
@@ -39,6 +39,14 @@ ui::frmSure* EditorAccess::savePrompt(const ui::frmEditor& editor) {
 
 void EditorAccess::setSaveSeam(ui::frmEditor& editor, codec::SaveSeam seam) {
     editor.saveSeam_ = std::move(seam);
+}
+
+void BuildPartHolding(QWidget* window, const QString& name) {
+    if (auto* editor = qobject_cast<ui::frmEditor*>(window)) {
+        EditorAccess::control(*editor, name);
+    } else if (auto* equipment = qobject_cast<ui::frmSpellsandEquipment*>(window)) {
+        equipment->control(name);
+    }
 }
 
 void RecordingMessages::show(QWidget*, const QString& text) {
@@ -171,20 +179,20 @@ bool Session::open(const QString& file) {
     return Choose(editor, "mnuFile", "mnuFileOpen");
 }
 
-QLineEdit* Session::text(const char* name) const {
+QLineEdit* Session::text(const char* name) {
     return qobject_cast<QLineEdit*>(EditorAccess::control(editor, QString::fromLatin1(name)));
 }
 
-ui::SpinBar* Session::bar(const char* name) const {
+ui::SpinBar* Session::bar(const char* name) {
     return qobject_cast<ui::SpinBar*>(EditorAccess::control(editor, QString::fromLatin1(name)));
 }
 
 ui::ComboBox* Session::equipment(const char* name) {
-    return EditorAccess::spellsAndEquipment(editor)->findChild<ui::ComboBox*>(
-        QString::fromLatin1(name));
+    return qobject_cast<ui::ComboBox*>(
+        EditorAccess::spellsAndEquipment(editor)->control(QString::fromLatin1(name)));
 }
 
-void Session::type(const char* name, const QString& keys) const {
+void Session::type(const char* name, const QString& keys) {
     QLineEdit* field = text(name);
     field->selectAll();
     if (keys.isEmpty()) {

@@ -34,8 +34,9 @@ namespace uitest {
 // What only tests reach in the editor's window, as its friend: none of it is the window's API.
 struct EditorAccess {
     static const QString& currentFileName(const ui::frmEditor& editor);
-    // A control of the main window by its objectName; nullptr for a name it has not built.
-    static QWidget* control(const ui::frmEditor& editor, const QString& name);
+    // A control of the main window by its objectName, its panel built first if it is not yet,
+    // as the editor builds it; nullptr for a name it has none of.
+    static QWidget* control(ui::frmEditor& editor, const QString& name);
     static QAction* viewItem(const ui::frmEditor& editor, int index);
     // Built on first use, as the editor builds it.
     static ui::frmSpellsandEquipment* spellsAndEquipment(ui::frmEditor& editor);
@@ -43,6 +44,11 @@ struct EditorAccess {
     // In place of the real steps by which Save writes, syncs and closes the file.
     static void setSaveSeam(ui::frmEditor& editor, codec::SaveSeam seam);
 };
+
+// Builds the part of `window` that holds the control `name` when it is not built yet, through
+// the accessor the program builds it by: a panel of the main window, or the controls of the
+// spells and equipment window. Other windows are built whole from the start.
+void BuildPartHolding(QWidget* window, const QString& name);
 
 class RecordingMessages : public ui::UserMessages {
 public:
@@ -116,15 +122,15 @@ struct Session {
     bool save() { return Choose(editor, "mnuFile", "mnuFileSave"); }
     bool exit() { return Choose(editor, "mnuFile", "mnuFileExit"); }
 
-    QLineEdit* text(const char* name) const;
-    ui::SpinBar* bar(const char* name) const;
+    QLineEdit* text(const char* name);
+    ui::SpinBar* bar(const char* name);
     ui::ComboBox* equipment(const char* name);
-    QWidget* panel(const char* name) const {
+    QWidget* panel(const char* name) {
         return EditorAccess::control(editor, QString::fromLatin1(name));
     }
 
     // Replaces a field's text by typing, as a user does after selecting it all.
-    void type(const char* name, const QString& keys) const;
+    void type(const char* name, const QString& keys);
 
     QByteArray file() const { return ReadFile(path); }
     int markedView() const;
