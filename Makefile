@@ -2,6 +2,9 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 PREFIX ?= /usr/local
+# WERROR=ON makes every compiler warning fail the build, the Windows one included (CI builds so);
+# the build tree keeps it until WERROR=OFF.
+WERROR ?=
 
 .PHONY: all deps configure build run test bench install package package-check icons format tidy clazy clean
 
@@ -14,11 +17,14 @@ $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 configure: $(BUILD)/build.ninja
+	$(if $(WERROR),cmake -S . -B $(BUILD) -DORVEDIT_WERROR=$(WERROR))
 
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The editor and what it needs, nothing else: no test, no Windows build.
+run: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target orvedit
 	$(BUILD)/app/orvedit
 
 test: build
@@ -47,7 +53,8 @@ package-check: build
 	ctest --test-dir $(BUILD) -R '^install\.package$$' --no-tests=error --output-on-failure
 
 # The whole project again with AddressSanitizer (leak checks included) and UBSan, every test run
-# in that tree. Qt itself is not instrumented; it reports no leaks, so nothing is suppressed.
+# in that tree; any compiler warning fails it. Qt itself is not instrumented; it reports no
+# leaks, so nothing is suppressed.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1
@@ -61,7 +68,8 @@ test-debian13:
 .PHONY: test-sanitize fuzz fuzz-deps fuzz-merge fuzz-seeds
 
 $(SANITIZE_BUILD)/build.ninja: | deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEDIT_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEDIT_SANITIZE=ON \
+	  -DORVEDIT_WERROR=ON
 
 test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)

@@ -195,6 +195,20 @@ std::optional<IoResult> ReadImage(const PlatformFile& file, const std::string& p
     return std::nullopt;
 }
 
+// `call` (0 or an error number) through `hook`, when there is one: 0, or the error number.
+int ThroughSeam(const std::function<int(const FileStep&)>& hook, const std::function<int()>& call) {
+    const FileStep real = [&] {
+        const int error = call();
+        errno = error;
+        return error == 0 ? 0 : -1;
+    };
+    errno = 0;
+    if ((hook ? hook(real) : real()) == 0) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
+}
+
 // One save's view of the open file: every step goes through the seam, and `model` follows what
 // the first 1008 bytes hold from what the system reports, byte for byte.
 class SavePass {
@@ -488,11 +502,12 @@ IoResult WriteSavestate(const std::string& path, const Savestate& document, Open
     }
     // Held until the last handle is closed, so a second editor finds this one's bytes.
     const Stretch locked = Spanned();
-    if (const int error = file.lock(locked.offset, locked.width, seam.lockPatience)) {
+    if (const int error = ThroughSeam(
+            seam.lock, [&] { return file.lock(locked.offset, locked.width, seam.lockPatience); })) {
         return Failure(error == EAGAIN ? IoError::Locked : IoError::LockFailed, path,
                        error == EAGAIN ? 0 : error);
     }
-    if (const int error = file.status(info)) {
+    if (const int error = ThroughSeam(seam.status, [&] { return file.status(info); })) {
         return Failure(IoError::ExamineFailed, path, error);
     }
     if (info.size < kMinimumFileSize) {
@@ -503,8 +518,8 @@ IoResult WriteSavestate(const std::string& path, const Savestate& document, Open
     // savestate must not be overwritten with what the editor read before it.
     Image before{};
     std::size_t got = 0;
-    if (auto failure = ReadImage(file, path, before, got)) {
-        return *failure;
+    if (const int error = ThroughSeam(seam.read, [&] { return file.readAt(0, before, got); })) {
+        return Failure(IoError::ReadFailed, path, error);
     }
     if (got < before.size()) {
         return SizeFailure(IoError::EndedEarly, path, got);

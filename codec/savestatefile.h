@@ -113,6 +113,11 @@ struct SaveSeam {
         write;
     std::function<int(const FileStep& real)> sync;
     std::function<int(const FileStep& real)> close;
+    // The lock on the ranges, the look at the locked file's size, and the read of the ranges
+    // before the first write: 0, or -1 with errno set.
+    std::function<int(const FileStep& real)> lock;
+    std::function<int(const FileStep& real)> status;
+    std::function<int(const FileStep& real)> read;
     // How long a save waits for another editor's lock before it gives up.
     std::chrono::milliseconds lockPatience{2000};
 };

@@ -87,7 +87,11 @@ std::string TextOf(Table table, std::uint8_t code) {
     if (code < table.size()) {
         return std::string(table[code]);
     }
-    return "?" + std::to_string(code);
+    // Appended rather than "?" + text: gcc 12 at -O2 warns (-Wrestrict) about the insert at the
+    // front that operator+ makes of the latter, for overlaps that cannot happen.
+    std::string unknown = "?";
+    unknown += std::to_string(code);
+    return unknown;
 }
 
 std::optional<std::uint8_t> CodeOf(Table table, std::string_view text) {

@@ -28,8 +28,8 @@ chown "$user:$user" "$work/home"
 cd "$work"
 
 status=0
-HOME=$work/home TMPDIR=$work/home XDG_RUNTIME_DIR=$work/home \
-  setpriv --reuid="$user" --regid="$user" --clear-groups "$program" "$@" >"$work/out" 2>&1 \
+HOME=$work/home TMPDIR=$work/home XDG_RUNTIME_DIR=$work/home XDG_CONFIG_HOME=$work/home/.config \
+  XDG_CACHE_HOME=$work/home/.cache XDG_DATA_HOME=$work/home/.local/share setpriv --reuid="$user" --regid="$user" --clear-groups "$program" "$@" >"$work/out" 2>&1 \
   || status=$?
 cat "$work/out"
 if [ "$status" -eq 0 ] && grep -qE '^SKIP |\[  SKIPPED \]|Running 0 tests' "$work/out"; then

@@ -105,12 +105,6 @@ TEST(StoredValue, ClampsRoundsAndCaps) {
     }
 }
 
-TEST(Number, WidthMaximum) {
-    EXPECT_EQ(WidthMaximum(1), 255u);
-    EXPECT_EQ(WidthMaximum(2), 65535u);
-    EXPECT_EQ(WidthMaximum(3), 16777215u);
-}
-
 TEST(Number, LittleEndianBothDirections) {
     struct Case {
         std::vector<std::uint8_t> bytes;

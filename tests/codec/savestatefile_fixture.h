@@ -1,10 +1,12 @@
 #pragma once
 
-// What the tests of the savestate reader and writer share: the fixture, the seam that makes single
-// steps fail, and the runners of the case tables whose rows are split between the portable tests
-// (savestatefile_test.cpp) and those that need POSIX (savestatefile_test_posix.cpp).
+// What the tests of the savestate reader and writer share: the fixture (savefaults.h has the seam
+// that makes single steps fail), and the runners of the case tables whose rows are split between
+// the portable tests (savestatefile_test.cpp) and those that need POSIX
+// (savestatefile_test_posix.cpp).
 
 #include "codec/savestatefile.h"
+#include "savefaults.h"
 #include "testsupport.h"
 
 #include <algorithm>
@@ -66,59 +68,6 @@ inline void HoldLock(const std::string& path, PlatformFile& file) {
     ASSERT_EQ(file.open(true), 0);
     ASSERT_EQ(file.lock(0, 1008, std::chrono::milliseconds(0)), 0);
 }
-
-// A seam that lets each step through to the real one, except those `fails` picks: the write
-// with that call number, or every call from one on, sync, close.
-struct Faults {
-    int failWrite = -1;            // the call number of the write that fails
-    bool writesStayFailed = false; // every write from failWrite on fails
-    std::size_t partBefore = 0;    // bytes of the failing write that do reach the file first
-    int writeError = EIO;
-    int failSync = -1; // the call number of the sync that fails
-    int failClose = -1;
-
-    int writes = 0, syncs = 0, closes = 0;
-    std::vector<char> steps; // 'w', 's', 'c' in the order the writer took them
-
-    SaveSeam Seam() {
-        SaveSeam seam;
-        seam.write = [this](std::span<const std::uint8_t> bytes, std::size_t offset,
-                            const WriteStep& real) -> long {
-            steps.push_back('w');
-            const int call = writes++;
-            if (call == failWrite || (writesStayFailed && failWrite >= 0 && call > failWrite)) {
-                if (partBefore > 0 && call == failWrite) {
-                    // Part of the range lands, then the next call for the rest fails.
-                    failWrite = writes;
-                    return real(bytes.first(std::min(std::exchange(partBefore, 0), bytes.size())),
-                                offset);
-                }
-                errno = writeError;
-                return -1;
-            }
-            return real(bytes, offset);
-        };
-        seam.sync = [this](const FileStep& real) {
-            steps.push_back('s');
-            if (syncs++ == failSync) {
-                errno = EIO;
-                return -1;
-            }
-            return real();
-        };
-        seam.close = [this](const FileStep& real) {
-            steps.push_back('c');
-            if (closes++ == failClose) {
-                // As Linux does: the descriptor is gone all the same.
-                real();
-                errno = EIO;
-                return -1;
-            }
-            return real();
-        };
-        return seam;
-    }
-};
 
 class SavestateFileTest : public ScratchDirTest {
 protected:

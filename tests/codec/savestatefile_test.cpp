@@ -201,6 +201,13 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
          EIO, true, Unmended},
         {"close fails", [](const std::string&, Faults& f) { f.failClose = 0; },
          IoError::CloseFailed, EIO, true, Unmended},
+        {"the lock fails", [](const std::string&, Faults& f) { f.lockError = ENOLCK; },
+         IoError::LockFailed, ENOLCK, false, Unmended},
+        {"examining the locked file fails",
+         [](const std::string&, Faults& f) { f.statusError = EIO; }, IoError::ExamineFailed, EIO,
+         false, Unmended},
+        {"reading the ranges back fails", [](const std::string&, Faults& f) { f.readError = EIO; },
+         IoError::ReadFailed, EIO, false, Unmended},
         {"changed underneath inside a range",
          [](const std::string& p, Faults&) {
              Bytes now = ReadFile(p);
@@ -218,6 +225,13 @@ TEST_F(SavestateFileTest, SaveFaultsLeaveTheFileAsItWas) {
         {"replaced by another file",
          [&](const std::string& p, Faults&) {
              makeOther();
+             fs::rename(other, p);
+         },
+         IoError::AnotherFile, 0, false, ReadAgain},
+        // Only which file it is tells this from a change underneath: every byte is the same.
+        {"replaced by a copy of itself",
+         [&](const std::string& p, Faults&) {
+             WriteFile(other, ReadFile(p));
              fs::rename(other, p);
          },
          IoError::AnotherFile, 0, false, ReadAgain},

@@ -156,5 +156,24 @@ TEST_F(DuringASaveTest, AnEmulatorKeepsReadingAndWritingWhileTheEditorSaves) {
     EXPECT_EQ(ReadFile(path), expected);
 }
 
+// The editor's handles share deleting as well: while a save holds the file, another program may
+// still rename it away (as an emulator moving its savestate aside does), and the save, which
+// goes on writing into the file under its new name, says it may not have reached the savestate.
+TEST_F(DuringASaveTest, AnotherProgramMayRenameTheFileAwayWhileTheEditorSaves) {
+    auto [path, opened, before, document] = Prepare("renamed.sav", 1008);
+    const std::string moved = PathOf("moved-aside.sav");
+    BOOL renamed = FALSE;
+    DWORD why = 0;
+    const IoResult result = SaveWith(path, opened, document, 1, [&] {
+        renamed =
+            MoveFileExW(NativePath(path).wstring().c_str(), NativePath(moved).wstring().c_str(), 0);
+        why = GetLastError();
+    });
+    ASSERT_TRUE(renamed) << "the editor's handle kept the file from being renamed: " << why;
+    EXPECT_EQ(result.kind, IoError::NoLongerThere);
+    EXPECT_FALSE(fs::exists(NativePath(path)));
+    EXPECT_EQ(ReadFile(moved), Overlaid(before, document));
+}
+
 } // namespace
 } // namespace codec::test

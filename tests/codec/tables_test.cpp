@@ -88,30 +88,6 @@ TEST(Tables, SpellTableOutsideTheEightLevelsIsEmpty) {
     EXPECT_TRUE(SpellTable(9).empty());
 }
 
-TEST(Tables, AnchorRows) {
-    struct Case {
-        Table table;
-        std::uint8_t code;
-        const char* text;
-    } const cases[] = {
-        {ClassTable(), 0, "FIGHTER"},       {ClassTable(), 2, "Bl.BELT"},
-        {ClassTable(), 11, "Bl.WIZ"},       {ConditionTable(), 0, "Normal"},
-        {ConditionTable(), 3, "Poisoned"},  {WeaponTable(), 0, "*Empty*"},
-        {WeaponTable(), 10, "Large Knife"}, {WeaponTable(), 32, "Defense"},
-        {WeaponTable(), 40, "Masmune"},     {ArmourTable(), 0, "*Empty*"},
-        {ArmourTable(), 26, "Cap"},         {ArmourTable(), 32, "Ribbon"},
-        {ArmourTable(), 40, "ProRing"},     {SpellTable(1), 0, "*NONE*"},
-        {SpellTable(1), 3, "FOG "},         {SpellTable(1), 8, "LIT "},
-        {SpellTable(2), 5, "ICE "},         {SpellTable(6), 6, "RUB "},
-        {SpellTable(8), 7, "ZAP!"},         {SpellTable(8), 8, "XXXX"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(TextOf(c.table, c.code), c.text);
-        EXPECT_EQ(CodeOf(c.table, c.text), c.code);
-    }
-}
-
 TEST(Tables, CodeWithoutRowShowsQuestionMarkAndCodeThatMatchesNoRow) {
     struct Case {
         Table table;

@@ -3,7 +3,7 @@
 session bus, read and driven from outside through AT-SPI only.
 
 Run inside a private session bus and X server (CTest does):
-    xvfb-run -a dbus-run-session -- /usr/bin/python3 atspi_tree.py build/app/orvedit
+    tests/ui/with-xvfb.sh dbus-run-session -- /usr/bin/python3 atspi_tree.py build/app/orvedit
 
 It opens a savestate through File, Open and the open-file dialog, shows character 1, the spells
 and equipment window and the inventory, and checks the names and roles an assistive tool reads:

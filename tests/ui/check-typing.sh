@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Types into the real editor window as a user does, under xvfb-run with xdotool: open a
+# Types into the real editor window as a user does, under an Xvfb of its own with xdotool: open a
 # savestate by typing its path and Return, show the inventory at once by keyboard and press Up,
 # click into the money field, choose View > Character 1, type "99", show the inventory again and
 # save. The Up reaches the houses (1); the 99 must go nowhere: the money stays 1234. Last, File,
@@ -16,7 +16,7 @@ shots=${2:-}
 
 if [ -z "${CHECK_TYPING_INNER:-}" ]; then
   missing=()
-  for tool in xvfb-run xauth xdotool xprop timeout od dd ${shots:+import}; do
+  for tool in Xvfb xauth xdotool xprop timeout od dd ${shots:+import}; do
     command -v "$tool" >/dev/null || missing+=("$tool")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -24,7 +24,7 @@ if [ -z "${CHECK_TYPING_INNER:-}" ]; then
     exit 1
   fi
   exec env CHECK_TYPING_INNER=1 timeout 60 \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$app" "$shots"
+    sh "$(dirname "$0")/with-xvfb.sh" "$0" "$app" "$shots"
 fi
 
 work=$(mktemp -d)

@@ -11,5 +11,6 @@ trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/.config" "$out"
 cp "$here/breeze-dark.kdeglobals" "$home/.config/kdeglobals"
 env -u QT_QPA_PLATFORMTHEME HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
     XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$program" "$out"
+    sh "$here/with-xvfb.sh" "$program" "$out"

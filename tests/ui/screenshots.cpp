@@ -64,6 +64,9 @@ int main(int argc, char* argv[]) {
         .save(QDir(folder).filePath(QStringLiteral("menu-view.png")));
     view->hide();
 
+    // The spells window as a user edits it: beside a character (with none shown its fields are
+    // disabled).
+    uitest::Choose(editor, "mnuView", uitest::EditorAccess::viewItem(editor, 2));
     uitest::EditorAccess::spellsAndEquipment(editor)->present();
     Save(uitest::EditorAccess::spellsAndEquipment(editor), folder,
          QStringLiteral("spells-and-equipment.png"));

@@ -7,6 +7,7 @@
 // where it is another file now).
 
 #include "codec/document.h"
+#include "tests/codec/savefaults.h"
 #include "testsupport.h"
 #include "ui/dialogs/frmSure.h"
 
@@ -26,48 +27,8 @@ using uitest::Session;
 
 namespace {
 
-// A seam that lets every step through to the real one except the one picked by a row.
-struct Faults {
-    int failWrite = -1; // the call number of the write that fails once
-    int writeError = EIO;
-    bool failSync = false;
-    bool failClose = false;
-    int writes = 0;
-    // Another program's step just before the write with that call number, after its checks.
-    int meanwhileAt = -1;
-    std::function<void()> meanwhile;
-
-    codec::SaveSeam seam() {
-        codec::SaveSeam seam;
-        seam.write = [this](std::span<const std::uint8_t> bytes, std::size_t offset,
-                            const codec::WriteStep& real) -> long {
-            if (writes == meanwhileAt) {
-                meanwhile();
-            }
-            if (writes++ == failWrite) {
-                errno = writeError;
-                return -1;
-            }
-            return real(bytes, offset);
-        };
-        seam.sync = [this](const codec::FileStep& real) {
-            if (std::exchange(failSync, false)) {
-                errno = EIO;
-                return -1;
-            }
-            return real();
-        };
-        seam.close = [this](const codec::FileStep& real) {
-            if (std::exchange(failClose, false)) {
-                real(); // the descriptor is released all the same, as on Linux
-                errno = EIO;
-                return -1;
-            }
-            return real();
-        };
-        return seam;
-    }
-};
+// The codec tests' fake below the save, which makes the step a row picks fail.
+using codec::test::Faults;
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -152,6 +113,18 @@ void FaultsTest::saveFaultKeepsEveryEdit_data() {
                                   "error.") +
                                   asBefore
                            << false;
+    QTest::newRow("lock") << "lock" << -1
+                          << QStringLiteral("The file \"%1\" could not be locked for saving: No "
+                                            "locks available. Nothing was saved.")
+                          << false;
+    QTest::newRow("examine") << "examine" << -1
+                             << QStringLiteral("The file \"%1\" could not be examined: "
+                                               "Input/output error. Nothing was saved.")
+                             << false;
+    QTest::newRow("read") << "read" << -1
+                          << QStringLiteral("The file \"%1\" could not be read before saving: "
+                                            "Input/output error. Nothing was saved.")
+                          << false;
     QTest::newRow("changed-underneath")
         << "changed" << -1
         << QStringLiteral("Another program has changed the file \"%1\" since it was opened or "
@@ -163,6 +136,9 @@ void FaultsTest::saveFaultKeepsEveryEdit_data() {
                        "its place. Nothing was saved; open it again to edit the file that is "
                        "there now.");
     QTest::newRow("replaced") << "replaced" << -1 << anotherFile << true;
+    // Byte for byte the file that was opened, yet another file: told apart from a change only
+    // by which file it is.
+    QTest::newRow("replaced-by-copy") << "copy" << -1 << anotherFile << true;
     QTest::newRow("symlink") << "symlink" << -1 << anotherFile << true;
     // Root included: the mode decides, whoever runs the editor.
     QTest::newRow("readonly") << "readonly" << -1
@@ -227,9 +203,15 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
         faults.failWrite = failingWrite;
         faults.writeError = failingWrite == 1 ? ENOSPC : EIO;
     } else if (fault == QLatin1String("fsync")) {
-        faults.failSync = true;
+        faults.failSync = 0;
     } else if (fault == QLatin1String("close")) {
-        faults.failClose = true;
+        faults.failClose = 0;
+    } else if (fault == QLatin1String("lock")) {
+        faults.lockError = ENOLCK;
+    } else if (fault == QLatin1String("examine")) {
+        faults.statusError = EIO;
+    } else if (fault == QLatin1String("read")) {
+        faults.readError = EIO;
     } else if (fault == QLatin1String("changed")) {
         // The game saved again: character 3's current HP.
         QByteArray changed = s.original;
@@ -239,6 +221,10 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
     } else if (fault == QLatin1String("replaced")) {
         uitest::WriteFile(s.dir, QStringLiteral("other.sav"), OtherParty());
         // As mv does: rename(2) over the open file's name.
+        QVERIFY(std::rename(QFile::encodeName(other).constData(),
+                            QFile::encodeName(s.path).constData()) == 0);
+    } else if (fault == QLatin1String("copy")) {
+        uitest::WriteFile(s.dir, QStringLiteral("other.sav"), s.original);
         QVERIFY(std::rename(QFile::encodeName(other).constData(),
                             QFile::encodeName(s.path).constData()) == 0);
     } else if (fault == QLatin1String("symlink")) {
@@ -268,7 +254,7 @@ void FaultsTest::saveFaultKeepsEveryEdit() {
             uitest::WriteFile(s.dir, name, theirs);
         };
     }
-    uitest::EditorAccess::setSaveSeam(s.editor, faults.seam());
+    uitest::EditorAccess::setSaveSeam(s.editor, faults.Seam());
     const QStringList entries = Entries(s.dir.path());
     const bool isFile = QFileInfo(s.path).isFile();
     const QByteArray before = isFile ? s.file() : QByteArray();

@@ -65,7 +65,8 @@ void ComboBox::changeEvent(QEvent* event) {
     // there is none to update: it is made under the drop-down's style and takes its delegate
     // then. The line edit is placed for the style when the drop-down is first resized or shown.
     if (event->type() == QEvent::StyleChange && !findChild<QAbstractItemView*>()) {
-        QWidget::changeEvent(event);
+        // Past QComboBox on purpose: its own handler would make the list.
+        QWidget::changeEvent(event); // NOLINT(bugprone-parent-virtual-call)
         return;
     }
     QComboBox::changeEvent(event);
