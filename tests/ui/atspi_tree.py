@@ -14,6 +14,7 @@ that take the focus, toggle through their action and say whether the item is own
 prompt is a dialog that carries its question. It ends the program through File, Exit and "No".
 """
 
+import collections
 import os
 import subprocess
 import sys
@@ -151,6 +152,99 @@ def take_showing(*wanted, seconds=5.0):
     return taken
 
 
+# (event type, source name, role, showing) of every object event while `recording` holds.
+object_events = []
+recording = [False]
+
+
+def on_object_event(event):
+    if not recording[0]:
+        return
+    try:
+        source = event.source
+        showing = source.getState().contains(pyatspi.STATE_SHOWING)
+        object_events.append((event.type, source.name, source.getRoleName(), showing))
+    except GLib.Error:
+        object_events.append((event.type, None, None, False))
+
+
+def record_events(do, quiet=1.0, seconds=20.0):
+    """The object events that `do` causes: those received until none has come for `quiet`
+    seconds."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+    object_events.clear()
+    recording[0] = True
+    do()
+    deadline = time.monotonic() + seconds
+    last, seen = time.monotonic(), 0
+    while time.monotonic() < deadline and time.monotonic() - last < quiet:
+        while context.iteration(False):
+            pass
+        if len(object_events) != seen:
+            last, seen = time.monotonic(), len(object_events)
+        time.sleep(0.02)
+    recording[0] = False
+    taken = list(object_events)
+    object_events.clear()
+    return taken
+
+
+def unseen(events):
+    """The events of controls that are not on screen, their own hiding left out."""
+    return [
+        e for e in events
+        if not e[3] and not (e[0].startswith("object:state-changed:showing")
+                             or e[0].startswith("object:state-changed:visible"))
+    ]
+
+
+WORD_START = pyatspi.TEXT_BOUNDARY_WORD_START
+
+
+def check_text_requests(root, where):
+    """What a screen reader asks of each text field as the caret moves, at every offset, the
+    end of the text included: each comes back (a field that hangs leaves every later call
+    unanswered), with the field's own text, and the attribute runs cover the whole text."""
+    fields = [
+        a for a in descendants(root)
+        if a.getRole() == pyatspi.ROLE_TEXT and a.getState().contains(pyatspi.STATE_SHOWING)
+    ]
+    check(fields, "%s has text fields" % where)
+    short_runs = []
+    for field in fields:
+        text = field.queryText()
+        whole = text.getText(0, -1)
+        length = text.characterCount
+        try:
+            for offset in range(length + 1):
+                for boundary in (pyatspi.TEXT_BOUNDARY_CHAR, WORD_START,
+                                 pyatspi.TEXT_BOUNDARY_WORD_END,
+                                 pyatspi.TEXT_BOUNDARY_LINE_START):
+                    for ask in (text.getTextAtOffset, text.getTextBeforeOffset,
+                                text.getTextAfterOffset):
+                        unit, start, end = ask(offset, boundary)
+                        if start >= 0 and unit != whole[start:end]:
+                            check(False, "%r at %d: %r is not %r[%d:%d]"
+                                  % (field.name, offset, unit, whole, start, end))
+                for granularity in (pyatspi.TEXT_GRANULARITY_CHAR,
+                                    pyatspi.TEXT_GRANULARITY_WORD,
+                                    pyatspi.TEXT_GRANULARITY_LINE):
+                    try:
+                        text.getStringAtOffset(offset, granularity)
+                    except GLib.Error as error:
+                        # A bridge without the call answers at once that it has none.
+                        if "Did not receive a reply" in str(error):
+                            raise
+                _, start, end = text.getAttributeRun(offset, False)
+                if (start, end) != (0, length):
+                    short_runs.append("%s at %d: %d-%d" % (field.name, offset, start, end))
+        except GLib.Error as error:
+            raise AssertionError("%r (%r) did not answer: %s" % (field.name, whole, error))
+    check(not short_runs, "%s: attribute runs cover each text: %s" % (where, short_runs[:5]))
+
+
 def labels_of(accessible):
     """The names of what labels `accessible`, its own ancestors left out (Qt counts the frame
     a field lies in as a label, and screen readers drop it)."""
@@ -207,6 +301,10 @@ def run(process, path):
     Atspi.set_timeout(3000, 3000)  # milliseconds for a call, and for an answer at start
     listener = Atspi.EventListener.new(on_showing)
     listener.register("object:state-changed:showing")
+    # A screen reader listens to every object event (Orca does), and the program then sends
+    # them all.
+    every_event = Atspi.EventListener.new(on_object_event)
+    every_event.register("object:")
     check(app.name == "ORVEDIT", "the application is named ORVEDIT, not " + repr(app.name))
     main = wait_for(lambda: window(app, "Orvane Savestate Editor"), "the main window")
     check(main.getRole() == pyatspi.ROLE_FRAME, "the main window is a frame")
@@ -232,9 +330,23 @@ def run(process, path):
     name_field.queryEditableText().setTextContents(path)
     act(wait_for(lambda: find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Open"), "the Open button"))
     wait_for(lambda: window(app, "Choose a ORV savestate to edit.") is None, "the dialog to close")
+    # The keyboard is back on the main window, and a screen reader hears where it is.
+    try:
+        wait_for(lambda: fresh(main).getState().contains(pyatspi.STATE_ACTIVE), "", seconds=5)
+    except AssertionError:
+        check(False, "the main window is active again after Open")
 
     take_showing(seconds=0.2)
-    act(menu_item(app, "Character 1"))
+    # The first view after an Open also fills the hidden spells and equipment window: a screen
+    # reader would work through every event of its drop-downs before reading the view.
+    events = record_events(lambda: act(menu_item(app, "Character 1")))
+    check(events, "the first view sends events")
+    check(
+        not unseen(events),
+        "the first view sends events only for controls on screen: %d of %d are not: %s"
+        % (len(unseen(events)), len(events),
+           sorted(collections.Counter((e[0], e[2]) for e in unseen(events)).items())),
+    )
     character = wait_for(
         lambda: find(main, pyatspi.ROLE_PANEL, "Character 1"), "the character panel"
     )
@@ -279,6 +391,7 @@ def run(process, path):
         )
         return box
 
+    check_text_requests(character, "the character panel")
     class_box = combo(main, "Class", "THIEF")
     combo(main, "Condition", "Normal")
     boxes = [a for a in descendants(main) if a.getRole() == pyatspi.ROLE_COMBO_BOX]
@@ -300,6 +413,10 @@ def run(process, path):
         "spells and equipment says it is shown: %s" % events[-3:],
     )
     check(
+        equipment.description == "Character 1",
+        "spells and equipment says whose they are: %r" % equipment.description,
+    )
+    check(
         equipment.getRole() == pyatspi.ROLE_FRAME,
         "spells and equipment is a window, not a %s" % equipment.getRoleName(),
     )
@@ -317,6 +434,7 @@ def run(process, path):
         # "Slot 2 :" alone does not say whose slot: the drop-down is read by its own name.
         if box is not None and not name.startswith("Level"):
             check(labels_of(box) == [], "%r is labelled by nothing: %s" % (name, labels_of(box)))
+    check_text_requests(equipment, "spells and equipment")
     boxes = [a for a in descendants(equipment) if a.getRole() == pyatspi.ROLE_COMBO_BOX]
     check(len(boxes) == 32, "spells and equipment has 32 drop-downs, found %d" % len(boxes))
     check(

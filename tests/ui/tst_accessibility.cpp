@@ -1,7 +1,8 @@
 // What assistive tools are told about the editor's fields: each field and drop-down is named
 // after its row whatever it shows and is labelled by its caption, frames by their own captions,
 // every window is a window, a spin bar reads as the number it shows, and an item label says
-// whether it is owned and toggles through its action.
+// whether it is owned and toggles through its action. Every text a screen reader can ask of a
+// field, at any offset, comes back at once and whole.
 
 #include "testsupport.h"
 #include "ui/common/controls.h"
@@ -17,7 +18,13 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -33,6 +40,75 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 QWidget* Control(uitest::Session& s, const QString& name) {
     QWidget* widget = uitest::EditorAccess::control(s.editor, name);
     return widget ? widget : uitest::EditorAccess::spellsAndEquipment(s.editor)->control(name);
+}
+
+// Ends the test program when the requests made while it lives have not all come back within a
+// minute, far beyond what answering them takes: a field that never answers would otherwise hold
+// the test (and the screen reader, and the editor) for ever.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what)
+        : thread_([this, what] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::minutes(1), [this] { return finished_; })) {
+                  std::fprintf(stderr, "FAIL: %s did not come back: the program hangs\n", what);
+                  std::fflush(stderr);
+                  std::_Exit(EXIT_FAILURE);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+struct Unit {
+    QString text;
+    int start = 0;
+    int end = 0;
+    bool operator==(const Unit&) const = default;
+};
+
+char* toString(const Unit& unit) {
+    return QTest::toString(
+        QStringLiteral("\"%1\" %2-%3").arg(unit.text).arg(unit.start).arg(unit.end));
+}
+
+enum class Where { Before, At, After };
+
+Unit TextUnit(QAccessibleTextInterface* text, Where where, int offset,
+              QAccessible::TextBoundaryType type) {
+    Unit unit{{}, 0, 0};
+    switch (where) {
+    case Where::Before:
+        unit.text = text->textBeforeOffset(offset, type, &unit.start, &unit.end);
+        break;
+    case Where::At:
+        unit.text = text->textAtOffset(offset, type, &unit.start, &unit.end);
+        break;
+    case Where::After:
+        unit.text = text->textAfterOffset(offset, type, &unit.start, &unit.end);
+        break;
+    }
+    return unit;
+}
+
+// Every line edit of both windows, the drop-downs' edit fields included.
+QList<QLineEdit*> TextFields(uitest::Session& s) {
+    return s.editor.findChildren<QLineEdit*>() +
+           uitest::EditorAccess::spellsAndEquipment(s.editor)->findChildren<QLineEdit*>();
 }
 
 // Asks for the accessible interface of every widget at every event it gets, from the moment
@@ -65,9 +141,14 @@ private slots:
     void framesAreNamedByTheirOwnCaptions();
     void everyWindowIsAnnouncedAsOne_data();
     void everyWindowIsAnnouncedAsOne();
+    void spellsWindowSaysWhoseItShows();
     void spinBarsReadAsTheirNumber();
     void itemLabelsSayWhetherTheItemIsOwned();
     void itemLabelsToggleThroughTheirAction();
+    void everyFieldAnswersEveryUnitAtEveryOffset();
+    void fieldsAreSplitIntoUnitsAsReadersExpect_data();
+    void fieldsAreSplitIntoUnitsAsReadersExpect();
+    void attributeRunsCoverTheWholeText();
 
 private:
     uitest::RecordingMessages messages_;
@@ -241,6 +322,21 @@ void AccessibilityTest::everyWindowIsAnnouncedAsOne() {
                                     "Do you want to save your changes?"}));
 }
 
+void AccessibilityTest::spellsWindowSaysWhoseItShows() {
+    uitest::Session s;
+    QVERIFY(s.open());
+    QAccessibleInterface* equipment =
+        Accessible(uitest::EditorAccess::spellsAndEquipment(s.editor));
+    for (const int character : {2, 4, 1}) {
+        QVERIFY(s.view(character));
+        QCOMPARE(equipment->text(QAccessible::Description),
+                 QStringLiteral("Character %1").arg(character));
+        QCOMPARE(equipment->text(QAccessible::Name), QStringLiteral("Spells and Equipment"));
+    }
+    QVERIFY(uitest::Choose(s.editor, "mnuFile", "mnuFileClose"));
+    QCOMPARE(equipment->text(QAccessible::Description), QString());
+}
+
 void AccessibilityTest::spinBarsReadAsTheirNumber() {
     ui::frmEditor editor(messages_, chooser_);
     auto* strength = qobject_cast<ui::SpinBar*>(
@@ -309,6 +405,103 @@ void AccessibilityTest::itemLabelsToggleThroughTheirAction() {
     QVERIFY(s.view(1));
     QVERIFY(s.save());
     QCOMPARE(s.file().at(49), '\x01');
+}
+
+void AccessibilityTest::everyFieldAnswersEveryUnitAtEveryOffset() {
+    // Orca asks for the word at the caret after each Ctrl+Right, at the end of the text too.
+    uitest::Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(2));
+    const QList<QLineEdit*> fields = TextFields(s);
+    QVERIFY(!fields.isEmpty());
+    Watchdog watchdog("a request for a unit of a field's text");
+    for (QLineEdit* field : fields) {
+        QAccessibleTextInterface* text = Accessible(field)->textInterface();
+        QVERIFY(text);
+        const int length = static_cast<int>(field->text().size());
+        for (const auto type :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+              QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary}) {
+            for (int offset = -2; offset <= length + 1; ++offset) {
+                for (const Where where : {Where::Before, Where::At, Where::After}) {
+                    const Unit unit = TextUnit(text, where, offset, type);
+                    if (unit.start >= 0) {
+                        QVERIFY2(unit.start <= unit.end && unit.end <= length,
+                                 qPrintable(field->objectName()));
+                        QCOMPARE(unit.text, field->text().mid(unit.start, unit.end - unit.start));
+                    }
+                }
+            }
+        }
+    }
+}
+
+void AccessibilityTest::fieldsAreSplitIntoUnitsAsReadersExpect_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<Unit>("before");
+    QTest::addColumn<Unit>("at");
+    QTest::addColumn<Unit>("after");
+    const int word = QAccessible::WordBoundary;
+    const int character = QAccessible::CharBoundary;
+    const int line = QAccessible::LineBoundary;
+    // The word a caret has just passed over is the one at the end of the text.
+    QTest::newRow("number, word at its start")
+        << "12345" << word << 0 << Unit{"", 0, 0} << Unit{"12345", 0, 5} << Unit{"", 5, 5};
+    QTest::newRow("number, word at its end")
+        << "12345" << word << 5 << Unit{"", 0, 0} << Unit{"12345", 0, 5} << Unit{"", 5, 5};
+    QTest::newRow("words, in the second") << "one two  three" << word << 5 << Unit{" ", 3, 4}
+                                          << Unit{"two", 4, 7} << Unit{"  ", 7, 9};
+    QTest::newRow("words, at the end") << "one two  three" << word << 14 << Unit{"  ", 7, 9}
+                                       << Unit{"three", 9, 14} << Unit{"", 14, 14};
+    QTest::newRow("word of a field's caret (-2)")
+        << "Ann" << word << -2 << Unit{"", 0, 0} << Unit{"Ann", 0, 3} << Unit{"", 3, 3};
+    QTest::newRow("character inside")
+        << "Ann" << character << 1 << Unit{"A", 0, 1} << Unit{"n", 1, 2} << Unit{"n", 2, 3};
+    QTest::newRow("character at the end")
+        << "Ann" << character << 3 << Unit{"n", 2, 3} << Unit{"", 3, 3} << Unit{"", 3, 3};
+    QTest::newRow("line at the end")
+        << "999935" << line << 6 << Unit{"", 0, 0} << Unit{"999935", 0, 6} << Unit{"", 6, 6};
+    QTest::newRow("empty field") << "" << word << 0 << Unit{"", 0, 0} << Unit{"", 0, 0}
+                                 << Unit{"", 0, 0};
+    QTest::newRow("beyond the end")
+        << "50" << word << 3 << Unit{"", -1, -1} << Unit{"", -1, -1} << Unit{"", -1, -1};
+}
+
+void AccessibilityTest::fieldsAreSplitIntoUnitsAsReadersExpect() {
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    QFETCH(int, offset);
+    ui::frmEditor editor(messages_, chooser_);
+    QLineEdit field(&editor);
+    field.setText(text);
+    field.setCursorPosition(0);
+    QAccessibleTextInterface* units = Accessible(&field)->textInterface();
+    QVERIFY(units);
+    const auto boundary = static_cast<QAccessible::TextBoundaryType>(type);
+    Watchdog watchdog("a request for a unit of a field's text");
+    QTEST(TextUnit(units, Where::Before, offset, boundary), "before");
+    QTEST(TextUnit(units, Where::At, offset, boundary), "at");
+    QTEST(TextUnit(units, Where::After, offset, boundary), "after");
+}
+
+void AccessibilityTest::attributeRunsCoverTheWholeText() {
+    // Orca builds the line it speaks from the runs: a run of no length drops a character.
+    uitest::Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    for (QLineEdit* field : TextFields(s)) {
+        QAccessibleTextInterface* text = Accessible(field)->textInterface();
+        const int length = static_cast<int>(field->text().size());
+        for (int offset = 0; offset <= length; ++offset) {
+            int start = -1;
+            int end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, length);
+        }
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -489,7 +489,10 @@ void AppearanceTest::equippedBoxesReadTickedOrClear() {
         QApplication::setPalette(DarkDesktop());
     }
     Scene scene(Shown::Equipment);
-    const QList<QCheckBox*> boxes = scene.window()->findChildren<QCheckBox*>();
+    QWidget* window = scene.window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+    const QList<QCheckBox*> boxes = window->findChildren<QCheckBox*>();
     QCOMPARE(boxes.size(), 8);
     for (QCheckBox* box : boxes) {
         QStyleOptionButton option;
@@ -500,6 +503,15 @@ void AppearanceTest::equippedBoxesReadTickedOrClear() {
         const QImage clear = box->grab().toImage();
         box->setChecked(true);
         const QImage ticked = box->grab().toImage();
+        // With the keyboard focus, the box and its tick stay whole: the mark lies around them.
+        box->setFocus();
+        QVERIFY2(box->hasFocus(), qPrintable(box->objectName()));
+        QVERIFY2(box->grab().toImage() == ticked,
+                 qPrintable(box->objectName() + QStringLiteral(": the focus mark covers the box")));
+        box->setChecked(false);
+        QVERIFY2(box->grab().toImage() == clear,
+                 qPrintable(box->objectName() + QStringLiteral(": the focus mark covers the box")));
+        box->setChecked(true);
         // The clear box: an edge that stands out from the grey (3:1, as for any control's
         // outline), around an inside of one colour.
         double edge = 1;
@@ -702,8 +714,14 @@ void AppearanceTest::focusIsMarkedUnderEveryStyle() {
     window->activateWindow();
     QVERIFY(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
     const auto marked = [](QWidget* control) {
-        const QImage image = control->grab().toImage();
         const int w = ui::kFocusMarkWidth;
+        // A check box carries the mark just outside its edge, clear of its box.
+        const int out = w + 1;
+        const QImage image = qobject_cast<QCheckBox*>(control)
+                                 ? control->parentWidget()
+                                       ->grab(control->geometry().adjusted(-out, -out, out, out))
+                                       .toImage()
+                                 : control->grab().toImage();
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const bool edge =

@@ -192,6 +192,7 @@ private slots:
     void keysGoWhereTheUserSees_data();
     void keysGoWhereTheUserSees();
     void spellsWindowTakesNoKeysAfterClose();
+    void openGivesTheKeyboardBackToTheWindow();
     void altLettersInTheSpellsWindowOpenMenus();
     void storedViewShowsWhatIsStored_data();
     void storedViewShowsWhatIsStored();
@@ -405,6 +406,22 @@ void FocusTest::keysGoWhereTheUserSees() {
     QCOMPARE(s.file(), expected);
 }
 
+void FocusTest::openGivesTheKeyboardBackToTheWindow() {
+    // Qt can miss the window system giving the keyboard back as the dialog closes (a screen
+    // reader holding each key makes it so); the window then takes it itself, and a screen reader
+    // says where it is.
+    Session s;
+    QWidget elsewhere;
+    elsewhere.show();
+    QVERIFY(Activate(&elsewhere));
+    elsewhere.hide();
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
+    QVERIFY(s.open());
+    QVERIFY(QTest::qWaitFor([&s] { return QApplication::activeWindow() == &s.editor; }));
+    // No view yet: the window itself has the focus, where keys change nothing.
+    QCOMPARE(QApplication::focusWidget(), &s.editor);
+}
+
 void FocusTest::spellsWindowTakesNoKeysAfterClose() {
     Session s;
     QVERIFY(InSpellsWindow(s, "cmbS21"));
@@ -446,10 +463,15 @@ void FocusTest::altLettersInTheSpellsWindowOpenMenus() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
     QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }));
     QCOMPARE(Differences(shown, Fields(s)), QStringList());
+    // Its first item is highlighted, as when the main window has the keyboard, so a screen
+    // reader has an item to read and Return chooses it.
+    QCOMPARE(view->activeAction(), uitest::EditorAccess::viewItem(s.editor, 1));
     // With the View menu open, Alt+F moves to the File menu, as in the main window.
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_F, Qt::AltModifier);
     QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }));
     QVERIFY(!view->isVisible());
+    QVERIFY(file->activeAction() != nullptr);
+    QCOMPARE(file->activeAction()->objectName(), QStringLiteral("mnuFileOpen"));
     QCOMPARE(Differences(shown, Fields(s)), QStringList());
     // And its items answer their letters: Close.
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);

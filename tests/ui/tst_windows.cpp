@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -782,7 +783,8 @@ void WindowsTest::containersHoldOnlyTheirControls() {
             }
             QStringList held;
             for (QWidget* child : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (!child->isWindow()) {
+                // A check box's focus mark lies around it, drawn by a frame that is no control.
+                if (!child->isWindow() && !qobject_cast<QFocusFrame*>(child)) {
                     held << child->objectName();
                 }
             }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QFocusFrame>
 #include <QFont>
 #include <QIconEngine>
 #include <QLayout>
@@ -76,6 +78,10 @@ public:
             return std::min({QProxyStyle::pixelMetric(metric, option, widget), widget->width(),
                              widget->height()});
         }
+        // The mark around a check box stands one pixel clear of its edge.
+        if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) {
+            return kFocusMarkWidth + 1;
+        }
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
@@ -90,6 +96,10 @@ public:
             DrawCheckBox(painter, option);
             return;
         }
+        // The style's own focus rectangle would lie over the box; the mark goes around it.
+        if (element == PE_FrameFocusRect && qobject_cast<const QCheckBox*>(widget)) {
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element == PE_PanelLineEdit && widget && HasFocus(option)) {
             DrawFocusMark(painter, widget->rect());
@@ -98,8 +108,16 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+        if (element == CE_FocusFrame) {
+            // The frame's option is its own; whether to draw the mark is its control's.
+            const auto* frame = qobject_cast<const QFocusFrame*>(widget);
+            if (frame && frame->widget() && frame->widget()->hasFocus()) {
+                DrawFocusMark(painter, frame->rect());
+            }
+            return;
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
-        if ((element == CE_PushButton || element == CE_CheckBox) && widget && HasFocus(option)) {
+        if (element == CE_PushButton && widget && HasFocus(option)) {
             DrawFocusMark(painter, widget->rect());
         }
     }
@@ -176,7 +194,31 @@ private:
     }
 };
 
+// Follows its control's place and visibility as any QFocusFrame does, and is drawn again when
+// the control gains or loses the focus. Assistive tools and the Tab key pass it by.
+class FocusMarkAround final : public QFocusFrame {
+    Q_OBJECT
+public:
+    explicit FocusMarkAround(QWidget* control) : QFocusFrame(control->parentWidget()) {
+        setStyle(EditorStyle());
+        setWidget(control);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() &&
+            (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            update();
+        }
+        return QFocusFrame::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void MarkFocusAround(QCheckBox* box) {
+    new FocusMarkAround(box);
+}
 
 void ApplyWindowAppearance(QWidget* window) {
     // Only the roles the grey needs are fixed: the fields' own background and text stay a

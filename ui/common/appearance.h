@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QSize>
 
+class QCheckBox;
 class QStyle;
 class QWidget;
 
@@ -27,6 +28,10 @@ inline constexpr int kFocusMarkWidth = 2;
 // The look every window shares: light grey background with dark text in fixed colours,
 // Verdana (or the closest face) at 7.8 pt.
 void ApplyWindowAppearance(QWidget* window);
+
+// A check box is too small to carry the focus mark on its own edge, where it would cover the
+// box and its tick: it carries the mark just outside its edge instead.
+void MarkFocusAround(QCheckBox* box);
 
 // A field with a white background and dark text, optionally at another text size.
 void MakeWhite(QWidget* field, double points = 0);

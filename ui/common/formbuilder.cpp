@@ -1,5 +1,6 @@
 #include "ui/common/formbuilder.h"
 
+#include "ui/common/accessible.h"
 #include "ui/common/appearance.h"
 #include "ui/common/controls.h"
 #include "ui/common/twips.h"
@@ -77,10 +78,15 @@ QWidget* Form::add(const ControlRow& control) {
 QWidget* Form::add(Kind kind, const QString& name, const char* container, const QString& caption,
                    int left, int top, int width, int height) {
     QWidget* parent = container ? get(QString::fromLatin1(container)) : clientArea_;
+    // Before any control can be asked for its interface (its text fields included).
+    InstallAccessibleInterfaces();
     QWidget* created = Create(kind, caption, parent);
     created->setObjectName(name);
     created->setStyle(EditorStyle());
     created->setGeometry(TwipsRect(left, top, width, height));
+    if (auto* box = qobject_cast<QCheckBox*>(created)) {
+        MarkFocusAround(box);
+    }
     controls_.insert(name, created);
     return created;
 }

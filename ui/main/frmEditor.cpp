@@ -4,6 +4,7 @@
 #include "codec/inventory.h"
 #include "codec/number.h"
 #include "codec/savestatefile.h"
+#include "ui/common/accessible.h"
 #include "ui/common/appearance.h"
 #include "ui/common/controls.h"
 #include "ui/common/filedialog.h"
@@ -17,6 +18,7 @@
 #include "ui/main/iomessages.h"
 #include "ui/main/panels.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -150,7 +153,21 @@ void frmEditor::shareMenuKeys(QWidget* window) {
             raise();
             activateWindow();
             menuBar()->setActiveAction(title);
+            highlightFirstItem(title->menu());
         });
+    }
+}
+
+void frmEditor::highlightFirstItem(QMenu* menu) {
+    // As the menu bar does for its own access keys: the first item that can be chosen, or
+    // the first item at all where the style highlights disabled ones too.
+    const bool disabledToo =
+        style()->styleHint(QStyle::SH_Menu_AllowActiveAndDisabled, nullptr, menu);
+    for (QAction* item : menu->actions()) {
+        if (!item->isSeparator() && item->isVisible() && (item->isEnabled() || disabledToo)) {
+            menu->setActiveAction(item);
+            return;
+        }
     }
 }
 
@@ -254,6 +271,30 @@ void frmEditor::mnuFileOpen_Click() {
         showCharacter(view);
     }
     keepFocusOnScreen();
+    takeKeyboardBack();
+}
+
+void frmEditor::takeKeyboardBack() {
+    // The window system gives the keyboard back to this window as the dialog closes; when it
+    // does so before Qt has closed the dialog (as it does while a screen reader holds each key
+    // for a moment), Qt never hears of it, the window stays inactive and a screen reader says
+    // nothing. The window then takes the keyboard itself and says where it is.
+    // Only then: a window that has the keyboard keeps it.
+    if (QApplication::activeWindow() != nullptr) {
+        return;
+    }
+    activateWindow();
+    // Qt 6.5 leaves the window system alone here and points to activateWindow(), which asks
+    // the window system only; this window has the keyboard already, so no answer would come.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(this);
+    QT_WARNING_POP
+    keepFocusOnScreen();
+    if (QWidget* focus = focusWidget(); focus && isActiveWindow()) {
+        QAccessibleEvent event(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void frmEditor::mnuFileSave_Click() {
@@ -270,6 +311,7 @@ void frmEditor::mnuFileClose_Click() {
     keepFocusOnScreen();
     if (equipment_) {
         equipment_->releaseFields();
+        equipment_->setAccessibleDescription(QString());
     }
 }
 
@@ -395,6 +437,9 @@ void frmEditor::DecodeCharacter(int character) {
 }
 
 void frmEditor::showCharacter(int character) {
+    // The panel and the spells and equipment window fill while hidden; the panel is heard once
+    // it is shown.
+    const QuietWhileHidden quiet;
     DecodeCharacter(character);
     equipment_->resumeFields();
     const CheckedNumber& level = controls_.number(codec::CharacterText::Level);
@@ -402,6 +447,8 @@ void frmEditor::showCharacter(int character) {
     controls_.inventoryPanel->hide();
     QGroupBox* panel = controls_.characterPanel;
     panel->setTitle(tr("Character %1").arg(character));
+    // Its title stays as it is; a screen reader says whose spells and equipment it shows.
+    equipment_->setAccessibleDescription(panel->title());
     panel->show();
 }
 
@@ -426,6 +473,7 @@ void frmEditor::keepFocusOnScreen() {
 }
 
 void frmEditor::LoadInventory() {
+    const QuietWhileHidden quiet;
     inventoryPanel().show(codec::DecodeInventory(document_.inventory));
 }
 

@@ -76,6 +76,7 @@ private:
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption);
     void shareMenuKeys(QWidget* window);
+    void highlightFirstItem(QMenu* menu);
 
     // A menu's items enabled as the document allows, each time the menu opens.
     void updateFileMenu();
@@ -101,6 +102,8 @@ private:
     // if that control is still visible, else on the first control of the panel's Tab order), or,
     // with no panel on screen, on the window itself, where keys change nothing.
     void keepFocusOnScreen();
+    // After Open: this window active again, its keyboard focus announced.
+    void takeKeyboardBack();
     void LoadInventory();
     void EncodeInventory();
     bool saveDocument();
