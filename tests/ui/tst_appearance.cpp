@@ -7,6 +7,7 @@
 
 #include "testsupport.h"
 #include "ui/common/appearance.h"
+#include "ui/common/application.h"
 #include "ui/common/buildconfig.h"
 #include "ui/common/controls.h"
 #include "ui/common/usermessages.h"
@@ -260,7 +261,11 @@ class AppearanceTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { light_ = QApplication::palette(); }
+    void initTestCase() {
+        // As in the program: the open dialog starts from no layout an earlier run left.
+        ui::SetUpApplication();
+        light_ = QApplication::palette();
+    }
     void cleanup() {
         QApplication::setPalette(light_);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -627,7 +632,8 @@ void AppearanceTest::openDialogShowsEveryColumnInFull_data() {
     QTest::addColumn<bool>("allFiles");
     QTest::addColumn<int>("listed");
     QTest::newRow("savestates") << false << 2;
-    // Chosen after the folder was listed: the longest name shows only then.
+    // Chosen after the folder was listed: the longest name shows only then, and its columns need
+    // more than the 800-pixel screen leaves beside the list of places.
     QTest::newRow("all files") << true << 4;
 }
 
@@ -636,7 +642,7 @@ void AppearanceTest::openDialogShowsEveryColumnInFull() {
     QFETCH(int, listed);
     QTemporaryDir dir;
     for (const char* name : {"party.sav", "party-backup-of-the-last-dungeon.s01", "notes.txt",
-                             "party-backup-of-the-last-dungeon-and-the-tower-task1"}) {
+                             "party-backup-of-the-last-dungeon-and-the-tower-task1-v2"}) {
         QFile file(QDir(dir.path()).filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(65536, '\0'));

@@ -20,6 +20,7 @@
 #include <QMimeType>
 #include <QScreen>
 #include <QSet>
+#include <QSplitter>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QTimer>
@@ -89,22 +90,34 @@ void MatchEveryNameForStarDotStar(QFileDialog& dialog) {
 // Each time a folder has been listed, or the entries shown have changed (another filter lets
 // other names through), the detail view's columns (Name, Size, Type, Date Modified) are made as
 // wide as their titles and the entries shown, and the dialog, within the screen, as wide as they
-// need: Qt's first widths cut the sizes, types and dates short.
+// need: Qt's first widths cut the sizes, types and dates short. Where the screen has no room
+// for that (800 pixels, a long name, and Qt 6.8's wider list of places), the list of places
+// beside the view is made narrower.
 void FitColumnsToEntries(QFileDialog& dialog) {
     auto* model = DialogPart<QFileSystemModel>(dialog, "qt_filesystem_model");
     auto* view = DialogPart<QTreeView>(dialog, "treeView");
     if (model == nullptr || view == nullptr) {
         return;
     }
-    const auto fit = [&dialog, view] {
+    auto* splitter = DialogPart<QSplitter>(dialog, "splitter");
+    const auto fit = [&dialog, view, splitter] {
         for (int column = 0; column < view->header()->count(); ++column) {
             view->resizeColumnToContents(column);
         }
-        const int missing = view->header()->length() - view->viewport()->width();
-        if (missing > 0) {
+        const auto missing = [view] {
+            return view->header()->length() - view->viewport()->width();
+        };
+        if (const int wanted = missing(); wanted > 0) {
             const int room = dialog.screen() ? dialog.screen()->availableGeometry().width()
-                                             : dialog.width() + missing;
-            dialog.resize(std::min(dialog.width() + missing, room), dialog.height());
+                                             : dialog.width() + wanted;
+            dialog.resize(std::min(dialog.width() + wanted, room), dialog.height());
+        }
+        // Where the screen is too narrow for that, the list of places beside the view gives up
+        // the rest, down to the least width it takes.
+        if (const int rest = missing(); rest > 0 && splitter != nullptr && splitter->count() == 2) {
+            const QList<int> sizes = splitter->sizes();
+            const int taken = std::min(rest, sizes[0]);
+            splitter->setSizes({sizes[0] - taken, sizes[1] + taken});
         }
     };
     // Once the dialog is on screen and laid out: a folder may be listed before it is shown.
