@@ -394,11 +394,13 @@ bool Unseen(const QAccessibleEvent& event) {
     case QAccessible::ObjectHide:
     case QAccessible::ObjectReorder:
     case QAccessible::ParentChanged:
-    case QAccessible::TableModelChanged:
         return false;
     case QAccessible::NameChanged:
     case QAccessible::DescriptionChanged:
     case QAccessible::StateChanged:
+    // A drop-down's list fills while its popup has never dropped down (Qt 6.8 passes this on;
+    // Qt 6.4 never did).
+    case QAccessible::TableModelChanged:
         // A window never on screen has no place in the tree yet, so no tool holds these.
         return static_cast<QWidget*>(object)->window()->windowHandle() == nullptr;
     default:
