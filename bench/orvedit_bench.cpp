@@ -764,8 +764,8 @@ void FirstUse(int runs) {
                         firstPainted / againPainted, "(reported)", "-"});
         rows.push_back({std::string("6   the first command's instructions, Xvfb"), instructions[i],
                         "", -1, "(reported)", "-"});
-        rows.push_back({std::string("6   and those on to its window painted"),
-                        paintInstructions[i], "", -1, "(reported)", "-"});
+        rows.push_back({std::string("6   and those on to its window painted"), paintInstructions[i],
+                        "", -1, "(reported)", "-"});
     }
 }
 
