@@ -113,6 +113,9 @@ int main(int argc, char* argv[]) {
     auto spellsWindow = [&equipment] { return equipment->windowHandle(); };
 
     const Timed firstOpen = TimedStep("first_open", openFile);
+    // A user takes longer than this to reach the View menu; what the editor does meanwhile is
+    // counted on its own.
+    ORVEDIT_COUNTED("idle_after_open", [] { QTest::qWait(200); });
     const Timed firstCharacter = TimedStep("first_character", view(1));
     const Timed firstSpells = TimedStep("first_spells", showSpells, spellsWindow);
     const Timed firstInventory = TimedStep("first_inventory", view(ui::frmEditor::kInventoryView));

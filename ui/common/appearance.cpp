@@ -9,6 +9,7 @@
 #include <QFocusFrame>
 #include <QFont>
 #include <QIconEngine>
+#include <QImage>
 #include <QLayout>
 #include <QPainter>
 #include <QPalette>
@@ -257,6 +258,25 @@ void MakeWhite(QWidget* field, double points) {
         QFont font = field->font();
         font.setPointSizeF(points);
         field->setFont(font);
+    }
+}
+
+void WarmGlyphs(const QWidget* widget) {
+    // The same raster engine and pixel format as a window's backing store, at the widget's
+    // resolution, so the glyphs land in the caches the widget's own paint looks in.
+    QImage scratch(QSize(1024, 32), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(widget->devicePixelRatioF());
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    painter.setFont(QFont(widget->font(), widget));
+    QString printable;
+    for (char16_t c = u'!'; c <= u'~'; ++c) {
+        printable += QChar(c);
+    }
+    // A glyph is rasterised for each quarter pixel a text can place it at: the line drawn four
+    // times, a quarter pixel further each time, puts every glyph at every one of them.
+    for (const double x : {0.0, 0.25, 0.5, 0.75}) {
+        painter.drawText(QPointF(x, 16), printable);
     }
 }
 
