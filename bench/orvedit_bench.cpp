@@ -754,14 +754,15 @@ void FirstUse(int runs) {
         const Times& step = times[i];
         const double first = bench::Median(step.first);
         const double again = bench::Median(step.again);
+        // The user meets the painted result: that is what the 5 ms are for.
         rows.push_back({std::string("6 first ") + steps[i][1] + ", Xvfb, vs again",
-                        Duration(first * 1e3), Duration(again * 1e3), first / again, "<= 5 ms",
-                        Verdict(first <= 5000)});
+                        Duration(first * 1e3), Duration(again * 1e3), first / again, "(reported)",
+                        "-"});
         const double firstPainted = bench::Median(step.firstPainted);
         const double againPainted = bench::Median(step.againPainted);
         rows.push_back({std::string("6   the same, to its window painted"),
                         Duration(firstPainted * 1e3), Duration(againPainted * 1e3),
-                        firstPainted / againPainted, "(reported)", "-"});
+                        firstPainted / againPainted, "<= 5 ms", Verdict(firstPainted <= 5000)});
         rows.push_back({std::string("6   the first command's instructions, Xvfb"), instructions[i],
                         "", -1, "(reported)", "-"});
         rows.push_back({std::string("6   and those on to its window painted"), paintInstructions[i],
