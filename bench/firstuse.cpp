@@ -4,7 +4,8 @@
 // (its controls). Each step is timed twice over: the command itself, from the menu item or
 // button to its return, and on to its window painted. It prints one line per step,
 // "<step> first_us=... first_painted_us=... again_us=... again_painted_us=...". Under callgrind
-// (--collect-atstart=no) each command is collected on its own and dumped under its name.
+// (--collect-atstart=no) each command is collected on its own and dumped under its name, and
+// what follows it to its window painted under "paint_" and that name.
 
 #include "measure.h"
 #include "testsupport.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -62,7 +64,9 @@ Timed TimedStep(const char* name, const std::function<void()>& step,
     const bench::Clock::time_point start = bench::Clock::now();
     ORVEDIT_COUNTED(name, step);
     const double commandNs = bench::NanosecondsSince(start);
-    Settle(shown ? shown() : nullptr);
+    QWindow* window = shown ? shown() : nullptr;
+    const std::string paint = std::string("paint_") + name;
+    ORVEDIT_COUNTED(paint.c_str(), [window] { Settle(window); });
     return {commandNs / 1000.0, bench::NanosecondsSince(start) / 1000.0};
 }
 
@@ -109,6 +113,9 @@ int main(int argc, char* argv[]) {
     auto spellsWindow = [&equipment] { return equipment->windowHandle(); };
 
     const Timed firstOpen = TimedStep("first_open", openFile);
+    // A user takes longer than this to reach the View menu; what the editor does meanwhile is
+    // counted on its own.
+    ORVEDIT_COUNTED("idle_after_open", [] { QTest::qWait(200); });
     const Timed firstCharacter = TimedStep("first_character", view(1));
     const Timed firstSpells = TimedStep("first_spells", showSpells, spellsWindow);
     const Timed firstInventory = TimedStep("first_inventory", view(ui::frmEditor::kInventoryView));

@@ -713,8 +713,10 @@ void FirstUse(int runs) {
         }
     }
 
-    // Each first command's instructions, from the dump callgrind makes of it.
+    // Each first command's instructions, and those of its first paint, from the dumps
+    // callgrind makes of them.
     std::vector<std::string> instructions(std::size(steps), "-");
+    std::vector<std::string> paintInstructions(std::size(steps), "-");
     if (::access("/usr/bin/valgrind", X_OK) == 0) {
         QTemporaryDir dumps;
         const std::string out = dumps.filePath(QStringLiteral("cg.out")).toStdString();
@@ -723,20 +725,26 @@ void FirstUse(int runs) {
              "/usr/bin/valgrind", "--tool=callgrind", "--collect-atstart=no",
              "--callgrind-out-file=" + out, program});
         Require(counted.ok, "the first-use run under callgrind failed");
-        for (int dump = 1; counted.ok && dump <= 8; ++dump) {
+        for (int dump = 1; counted.ok && dump <= 16; ++dump) {
             std::ifstream file(out + "." + std::to_string(dump));
             std::string name;
+            bool paint = false;
             double count = -1;
             for (std::string line; std::getline(file, line);) {
-                if (line.rfind("desc: Trigger: Client Request: first_", 0) == 0) {
-                    name = line.substr(line.rfind('_') + 1);
+                const std::string command = "desc: Trigger: Client Request: first_";
+                const std::string painted = "desc: Trigger: Client Request: paint_first_";
+                if (line.rfind(command, 0) == 0) {
+                    name = line.substr(command.size());
+                } else if (line.rfind(painted, 0) == 0) {
+                    name = line.substr(painted.size());
+                    paint = true;
                 } else if (line.rfind("summary: ", 0) == 0) {
                     count = std::stod(line.substr(9));
                 }
             }
             for (std::size_t i = 0; i < std::size(steps); ++i) {
                 if (name == steps[i][0] && count >= 0) {
-                    instructions[i] = Instructions(count);
+                    (paint ? paintInstructions : instructions)[i] = Instructions(count);
                 }
             }
         }
@@ -746,15 +754,18 @@ void FirstUse(int runs) {
         const Times& step = times[i];
         const double first = bench::Median(step.first);
         const double again = bench::Median(step.again);
+        // The user meets the painted result: that is what the 5 ms are for.
         rows.push_back({std::string("6 first ") + steps[i][1] + ", Xvfb, vs again",
-                        Duration(first * 1e3), Duration(again * 1e3), first / again, "<= 5 ms",
-                        Verdict(first <= 5000)});
+                        Duration(first * 1e3), Duration(again * 1e3), first / again, "(reported)",
+                        "-"});
         const double firstPainted = bench::Median(step.firstPainted);
         const double againPainted = bench::Median(step.againPainted);
         rows.push_back({std::string("6   the same, to its window painted"),
                         Duration(firstPainted * 1e3), Duration(againPainted * 1e3),
-                        firstPainted / againPainted, "(reported)", "-"});
+                        firstPainted / againPainted, "<= 5 ms", Verdict(firstPainted <= 5000)});
         rows.push_back({std::string("6   the first command's instructions, Xvfb"), instructions[i],
+                        "", -1, "(reported)", "-"});
+        rows.push_back({std::string("6   and those on to its window painted"), paintInstructions[i],
                         "", -1, "(reported)", "-"});
     }
 }

@@ -8,7 +8,9 @@
 #include <QEvent>
 #include <QFocusFrame>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QIconEngine>
+#include <QImage>
 #include <QLayout>
 #include <QPainter>
 #include <QPalette>
@@ -257,6 +259,30 @@ void MakeWhite(QWidget* field, double points) {
         QFont font = field->font();
         font.setPointSizeF(points);
         field->setFont(font);
+    }
+}
+
+void WarmGlyphs(const QWidget* widget) {
+    QString printable;
+    for (char16_t c = u'!'; c <= u'~'; ++c) {
+        printable += QChar(c);
+    }
+    // The same raster engine and pixel format as a window's backing store, at the widget's
+    // resolution, so the glyphs land in the caches the widget's own paint looks in; large
+    // enough for the whole line, whatever the desktop's resolution.
+    const QFont font(widget->font(), widget);
+    const QFontMetricsF metrics(font);
+    const qreal ratio = widget->devicePixelRatioF();
+    const QSizeF size(metrics.horizontalAdvance(printable) + 2, metrics.height() + 2);
+    QImage scratch((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    painter.setFont(font);
+    // A glyph is rasterised for each quarter pixel a text can place it at: the line drawn four
+    // times, a quarter pixel further each time, puts every glyph at every one of them.
+    for (const double x : {0.0, 0.25, 0.5, 0.75}) {
+        painter.drawText(QPointF(x, metrics.ascent() + 1), printable);
     }
 }
 

@@ -40,6 +40,10 @@ void MakeWhite(QWidget* field, double points = 0);
 // for frames (a plain etched line, nothing shaded inside) and a focus mark of its own.
 QStyle* EditorStyle();
 
+// Draws every printable ASCII character in `widget`'s font once, off screen, so that the first
+// paint of controls in that font finds their glyphs already rasterised. Nothing is shown.
+void WarmGlyphs(const QWidget* widget);
+
 // The window icon in every bitmap size of the installed icon set.
 QIcon WindowIcon();
 

@@ -42,6 +42,10 @@ namespace ui {
 
 namespace {
 
+// After the first Open, long enough for the window to be painted again once the dialog has
+// gone, and well before a user can have chosen a view from the menu.
+constexpr int kWarmDelayMs = 50;
+
 const char* const kOpenTitle =
     QT_TRANSLATE_NOOP("ui::frmEditor", "Choose a ORV savestate to edit.");
 const char* const kOpenFilter =
@@ -264,7 +268,17 @@ void frmEditor::mnuFileOpen_Click() {
     opened_ = opened;
     CurrentFileName = chosen;
     lastFolder_ = QFileInfo(chosen).absolutePath();
+    const bool firstOpen = !inventory_;
     LoadInventory();
+    if (firstOpen && !character_) {
+        // A character is what a user shows next; its panel is built then, but the glyphs of
+        // its font can be drawn now, while the user is still in the menus.
+        QTimer::singleShot(kWarmDelayMs, this, [this] {
+            if (!character_) {
+                WarmGlyphs(controls_.characterPanel);
+            }
+        });
+    }
     // A character on screen belongs to the file it came from; show it afresh from the new one,
     // so nothing shown from one file can be written into another.
     if (const int view = markedView(); view >= 1 && view <= codec::kCharacterCount) {
