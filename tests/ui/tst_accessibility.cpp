@@ -4,6 +4,7 @@
 // whether it is owned and toggles through its action. Every text a screen reader can ask of a
 // field, at any offset, comes back at once and whole.
 
+#include "formatfacts.h"
 #include "testsupport.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmAbout.h"
@@ -345,9 +346,10 @@ void AccessibilityTest::spinBarsReadAsTheirNumber() {
     QCOMPARE(accessible->role(), QAccessible::SpinBox);
     QAccessibleValueInterface* value = accessible->valueInterface();
     QVERIFY(value);
+    const uitest::FieldLimitRow& limits = uitest::FieldLimit(QStringLiteral("txtStrength"));
     QCOMPARE(value->currentValue().toInt(), 99);
-    QCOMPARE(value->maximumValue().toInt(), 99);
-    QCOMPARE(value->minimumValue().toInt(), 0);
+    QCOMPARE(value->maximumValue().toInt(), limits.highest);
+    QCOMPARE(value->minimumValue().toInt(), limits.lowest);
     value->setCurrentValue(12);
     QCOMPARE(strength->number(), 12);
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("12"));

@@ -2,6 +2,7 @@
 // opened and saved, and what lands in the file byte by byte.
 
 #include "codec/character.h"
+#include "formatfacts.h"
 #include "testsupport.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmAbout.h"
@@ -184,14 +185,11 @@ private slots:
     void secondOpenSetsEveryMarkAgain();
     void codesWithoutRowsComeBackUnchanged();
 
-    void upperLimits_data();
-    void upperLimits();
-    void typingPastTheLimitDigitByDigit();
-    void emptiedFieldsWithALowerLimitComeBackAsOne();
-    void emptiedFieldWithoutLowerLimitShowsZero();
-    void negativeNumbersBecomeZero();
-    void negativeNumberMessages_data();
-    void negativeNumberMessages();
+    void numberFieldLimits_data();
+    void numberFieldLimits();
+    void typedNumbersKeptToTheirLimits_data();
+    void typedNumbersKeptToTheirLimits();
+    void fractionsAreStoredAsTheNearestWholeNumber();
     void lettersAfterTheNumberStay();
     void longNamesAreCutToFourCharacters();
     void nameLimitCountsCharacters_data();
@@ -761,176 +759,135 @@ void EditorTest::codesWithoutRowsComeBackUnchanged() {
 
 // --- Field checks ------------------------------------------------------------------------
 
-// Every number field's limits: the largest number it keeps and the message past it, the message
-// below its lower limit and what it shows then.
-struct Limits {
-    const char* field;
-    int upper;
-    const char* upperMessage;
-    const char* lowerMessage;
-    const char* corrected;
-};
-
-// clang-format off
-constexpr Limits kLimits[] = {
-    {"txtLevel", 50, "The highest possible level is 50", "The lowest possible level is 1", "1"},
-    {"txtExperience", 999935, "The maximum experience is 999935", "The lowest possible experience is 0", "0"},
-    {"txtExperienceNeeded", 65535, "The most experience needed is 65535", "The least experience needed is 0", "0"},
-    {"txtStrength", 99, "The greatest amount of strength is 99", "The least amount of strength is 0", "0"},
-    {"txtAgility", 99, "The greatest amount of agility is 99", "The least amount of agility is 0", "0"},
-    {"txtIntelligence", 99, "The greatest amount of intelligence is 99", "The least amount of intelligence is 0", "0"},
-    {"txtVitality", 99, "The greatest amount of vitality is 99", "The least amount of vitality is 0", "0"},
-    {"txtLuck", 99, "The greatest amount of luck is 99", "The least amount of luck is 0", "0"},
-    {"txtHPc", 999, "The maximum current HP is 999", "The lowest possible current HP is 0", "0"},
-    {"txtHPm", 999, "The highest possible maximum HP is 999", "The lowest possible maximum HP is 1", "1"},
-    {"txtM1c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM2c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM3c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM4c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM5c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM6c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM7c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM8c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM1m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM2m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM3m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM4m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM5m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM6m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM7m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM8m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtMoney", 999935, "The maximum is 999935", "The minimum is 0", "0"},
-    {"txtTent", 99, "The maximum number of tents is 99", "The minimum number of tents is 0", "0"},
-    {"txtCabin", 99, "The maximum number of cabins is 99", "The minimum number of cabins is 0", "0"},
-    {"txtHouse", 99, "The maximum number of houses is 99", "The minimum number of houses is 0", "0"},
-    {"txtHealptn", 99, "The maximum number of heal potions is 99", "The minimum number of heal potions is 0", "0"},
-    {"txtPureptn", 99, "The maximum number of pure potions is 99", "The minimum number of pure potions is 0", "0"},
-    {"txtSoftptn", 99, "The maximum number of soft potions is 99", "The minimum number of soft potions is 0", "0"},
-};
-// clang-format on
-
-void EditorTest::upperLimits_data() {
+// Every number field of tests/data/field_limits.txt: the largest number it keeps and the
+// message past it, the message below its lower limit and what it shows then.
+void EditorTest::numberFieldLimits_data() {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("limit");
-    QTest::addColumn<QString>("message");
-    for (const Limits& row : kLimits) {
-        QTest::newRow(row.field) << QString::fromLatin1(row.field) << row.upper
-                                 << QString::fromLatin1(row.upperMessage);
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<QString>("above");
+    QTest::addColumn<QString>("below");
+    for (const uitest::FieldLimitRow& row : uitest::FieldLimits()) {
+        QTest::newRow(qPrintable(row.field))
+            << row.field << row.lowest << row.highest << row.aboveMessage << row.belowMessage;
     }
 }
 
-void EditorTest::upperLimits() {
+void EditorTest::numberFieldLimits() {
     QFETCH(QString, field);
-    QFETCH(int, limit);
-    QFETCH(QString, message);
-    Session s;
-    auto* box = qobject_cast<QLineEdit*>(uitest::EditorAccess::control(s.editor, field));
-    box->setText(QString::number(limit));
-    QCOMPARE(s.messages.take(), QStringList());
-    QCOMPARE(box->text(), QString::number(limit));
-
-    box->setText(QString::number(limit + 1));
-    QCOMPARE(s.messages.take(), QStringList{message});
-    QCOMPARE(box->text(), QString::number(limit));
-
-    // A number far beyond any integer is just too large, once.
-    box->setText(QStringLiteral("1234567890123456789012345678901234567890"));
-    QCOMPARE(s.messages.take(), QStringList{message});
-    QCOMPARE(box->text(), QString::number(limit));
-}
-
-void EditorTest::typingPastTheLimitDigitByDigit() {
-    Session s;
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    s.type("txtAgility", QStringLiteral("15"));
-    QVERIFY(s.messages.shown.isEmpty());
-    QCOMPARE(s.bar("vsbAgility")->number(), 15);
-    QTest::keyClick(s.text("txtAgility"), Qt::Key_0);
-    QCOMPARE(s.messages.take(),
-             QStringList{QStringLiteral("The greatest amount of agility is 99")});
-    QCOMPARE(s.text("txtAgility")->text(), QStringLiteral("99"));
-    QCOMPARE(s.bar("vsbAgility")->number(), 99);
-}
-
-void EditorTest::emptiedFieldsWithALowerLimitComeBackAsOne() {
-    Session s;
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    s.type("txtLevel", QString());
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible level is 1")});
-    QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("1"));
-    QCOMPARE(s.bar("vsbLevel")->number(), 1);
-    s.type("txtHPm", QString());
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible maximum HP is 1")});
-    QCOMPARE(s.text("txtHPm")->text(), QStringLiteral("1"));
-    QVERIFY(s.save());
-    QCOMPARE(s.file().at(Savestate::record(1) + 38), char(0));
-    QCOMPARE(s.file().mid(Savestate::record(1) + 12, 2), Bytes({1, 0}));
-}
-
-void EditorTest::emptiedFieldWithoutLowerLimitShowsZero() {
-    Session s;
-    QVERIFY(s.open());
-    QVERIFY(s.view(2));
-    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("12"));
-    s.type("txtStrength", QString());
-    QVERIFY(s.messages.shown.isEmpty());
-    QCOMPARE(s.bar("vsbStrength")->number(), 0);
-    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("0"));
-    // A field without a scroll bar stays empty and counts as 0.
-    s.type("txtExperienceNeeded", QString());
-    QCOMPARE(s.text("txtExperienceNeeded")->text(), QString());
-    QVERIFY(s.save());
-    QCOMPARE(s.file().mid(Savestate::record(2) + 22, 2), Bytes({0, 0}));
-}
-
-void EditorTest::negativeNumbersBecomeZero() {
-    Session s;
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    // Typed, a lone "-" is already the number 0; pasted, the whole number arrives at once.
-    s.text("txtHPc")->selectAll();
-    s.text("txtHPc")->insert(QStringLiteral("-5"));
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible current HP is 0")});
-    QCOMPARE(s.text("txtHPc")->text(), QStringLiteral("0"));
-    s.type("txtExperience", QStringLiteral("-1"));
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible experience is 0")});
-    QCOMPARE(s.text("txtExperience")->text(), QStringLiteral("0"));
-    // A fraction is stored as the nearest whole number.
-    s.type("txtExperienceNeeded", QStringLiteral("1000.5"));
-    QVERIFY(s.messages.shown.isEmpty());
-    QVERIFY(s.save());
-    QCOMPARE(s.file().mid(Savestate::record(1) + 7, 7), Bytes({0, 0, 0, 0, 0, 0xF4, 0x01}));
-    QCOMPARE(s.file().mid(Savestate::record(1) + 22, 2), Bytes({0xE9, 0x03}));
-}
-
-void EditorTest::negativeNumberMessages_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("corrected");
-    for (const Limits& row : kLimits) {
-        QTest::newRow(row.field) << QString::fromLatin1(row.field)
-                                 << QString::fromLatin1(row.lowerMessage)
-                                 << QString::fromLatin1(row.corrected);
-    }
-}
-
-void EditorTest::negativeNumberMessages() {
-    QFETCH(QString, field);
-    QFETCH(QString, message);
-    QFETCH(QString, corrected);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(QString, above);
+    QFETCH(QString, below);
     Session s;
     auto* box = qobject_cast<QLineEdit*>(uitest::EditorAccess::control(s.editor, field));
     QVERIFY(box);
+    box->setText(QString::number(highest));
+    QCOMPARE(s.messages.take(), QStringList());
+    QCOMPARE(box->text(), QString::number(highest));
+
+    box->setText(QString::number(highest + 1));
+    QCOMPARE(s.messages.take(), QStringList{above});
+    QCOMPARE(box->text(), QString::number(highest));
+
+    // A number far beyond any integer is just too large, once.
+    box->setText(QStringLiteral("1234567890123456789012345678901234567890"));
+    QCOMPARE(s.messages.take(), QStringList{above});
+    QCOMPARE(box->text(), QString::number(highest));
+
     box->setText(QStringLiteral("5"));
     QCOMPARE(s.messages.take(), QStringList());
     for (const QString& negative :
          {QStringLiteral("-1"), QStringLiteral("-0.5"), QStringLiteral(" - 7 apples")}) {
         box->setText(negative);
-        QCOMPARE(s.messages.take(), QStringList{message});
-        QCOMPARE(box->text(), corrected);
+        QCOMPARE(s.messages.take(), QStringList{below});
+        QCOMPARE(box->text(), QString::number(lowest));
     }
+}
+
+// The same limits met as a user meets them, key by key in an open file: the digit that takes a
+// number past its limit, a pasted and a typed negative number, an emptied field (1 where that is
+// the lower limit, else 0, where a field without a scroll bar stays empty), and what Save stores
+// then.
+void EditorTest::typedNumbersKeptToTheirLimits_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<QString>("above");
+    QTest::addColumn<QString>("below");
+    for (const uitest::FieldLimitRow& row : uitest::FieldLimits()) {
+        QTest::newRow(qPrintable(row.field)) << row.field << row.bar << row.lowest << row.highest
+                                             << row.aboveMessage << row.belowMessage;
+    }
+}
+
+void EditorTest::typedNumbersKeptToTheirLimits() {
+    QFETCH(QString, field);
+    QFETCH(QString, bar);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(QString, above);
+    QFETCH(QString, below);
+    const NumberField* stored = nullptr;
+    for (const NumberField& number : kNumberFields) {
+        if (field == QLatin1String(number.name)) {
+            stored = &number;
+        }
+    }
+    const QByteArray name = field.toLatin1();
+    const QByteArray barName = bar.toLatin1();
+    Session s;
+    QVERIFY(s.open());
+    // The fields that are no character's are the inventory's.
+    QVERIFY(s.view(stored ? 1 : ui::frmEditor::kInventoryView));
+    QLineEdit* box = s.text(name.constData());
+    QVERIFY(box);
+
+    const QString past = QString::number(highest + 1);
+    s.type(name.constData(), past.chopped(1));
+    QCOMPARE(s.messages.take(), QStringList());
+    if (!bar.isEmpty()) {
+        QCOMPARE(s.bar(barName.constData())->number(), past.chopped(1).toInt());
+    }
+    QTest::keyClick(box, past.back().toLatin1());
+    QCOMPARE(s.messages.take(), QStringList{above});
+    QCOMPARE(box->text(), QString::number(highest));
+    if (!bar.isEmpty()) {
+        QCOMPARE(s.bar(barName.constData())->number(), highest);
+    }
+
+    // Typed, a lone "-" is already the number 0; pasted, the whole number arrives at once.
+    box->selectAll();
+    box->insert(QStringLiteral("-5"));
+    QCOMPARE(s.messages.take(), QStringList{below});
+    QCOMPARE(box->text(), QString::number(lowest));
+    s.type(name.constData(), QStringLiteral("-1"));
+    QCOMPARE(s.messages.take(), QStringList{below});
+    QCOMPARE(box->text(), QString::number(lowest));
+
+    s.type(name.constData(), QStringLiteral("7"));
+    s.type(name.constData(), QString());
+    QCOMPARE(s.messages.take(), lowest > 0 ? QStringList{below} : QStringList());
+    QCOMPARE(box->text(), lowest > 0 || !bar.isEmpty() ? QString::number(lowest) : QString());
+    if (!bar.isEmpty()) {
+        QCOMPARE(s.bar(barName.constData())->number(), lowest);
+    }
+    QVERIFY(s.save());
+    if (stored) {
+        QCOMPARE(s.file().mid(FieldOffset(*stored, 1), stored->width),
+                 LittleEndian(lowest - stored->bias, stored->width));
+    }
+}
+
+void EditorTest::fractionsAreStoredAsTheNearestWholeNumber() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtExperienceNeeded", QStringLiteral("1000.5"));
+    QVERIFY(s.messages.shown.isEmpty());
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(1) + 22, 2), Bytes({0xE9, 0x03}));
 }
 
 void EditorTest::lettersAfterTheNumberStay() {

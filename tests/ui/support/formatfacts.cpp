@@ -1,0 +1,83 @@
+#include "formatfacts.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QtGlobal>
+
+namespace uitest {
+
+namespace {
+
+// The lines of a facts file that are neither blank nor comments.
+QStringList FactLines(const char* name) {
+    QFile file(QStringLiteral(ORVEDIT_TEST_FACTS "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qFatal("%s is missing", name);
+    }
+    QStringList lines;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#'))) {
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+QList<FieldLimitRow> ReadFieldLimits() {
+    static const QRegularExpression row(
+        QStringLiteral(R"re(^(\S+) (\S+) (\d+) (\d+) "([^"]*)" "([^"]*)"$)re"));
+    QList<FieldLimitRow> rows;
+    for (const QString& line : FactLines("field_limits.txt")) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (!m.hasMatch()) {
+            qFatal("field_limits.txt: unreadable row %s", qPrintable(line));
+        }
+        rows.append({m.captured(1), m.captured(2) == QLatin1String("-") ? QString() : m.captured(2),
+                     m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5), m.captured(6)});
+    }
+    return rows;
+}
+
+} // namespace
+
+const QList<FieldLimitRow>& FieldLimits() {
+    static const QList<FieldLimitRow> rows = ReadFieldLimits();
+    return rows;
+}
+
+const FieldLimitRow& FieldLimit(const QString& field) {
+    for (const FieldLimitRow& row : FieldLimits()) {
+        if (row.field == field) {
+            return row;
+        }
+    }
+    qFatal("field_limits.txt has no row for %s", qPrintable(field));
+}
+
+QStringList ValueTable(const QString& table) {
+    static const QRegularExpression row(QStringLiteral(R"re(^(\S+) (\d+) "([^"]*)"$)re"));
+    QStringList texts;
+    for (const QString& line : FactLines("value_tables.txt")) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (!m.hasMatch()) {
+            qFatal("value_tables.txt: unreadable row %s", qPrintable(line));
+        }
+        if (m.captured(1) != table) {
+            continue;
+        }
+        if (m.captured(2).toInt() != texts.size()) {
+            qFatal("value_tables.txt: %s's codes are not in order from 0", qPrintable(table));
+        }
+        texts << m.captured(3);
+    }
+    if (texts.isEmpty()) {
+        qFatal("value_tables.txt has no table %s", qPrintable(table));
+    }
+    return texts;
+}
+
+} // namespace uitest

@@ -1,0 +1,31 @@
+#pragma once
+
+// The savestate's facts as the tests keep them, once, in tests/data: typed from the game, not
+// from the program's tables, so a wrong table in the program fails the tests that read these.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace uitest {
+
+// One row of tests/data/field_limits.txt.
+struct FieldLimitRow {
+    QString field;
+    QString bar; // empty for a field without a scroll bar
+    int lowest;
+    int highest;
+    QString aboveMessage;
+    QString belowMessage;
+};
+
+// Every number field's limits, in the file's order.
+const QList<FieldLimitRow>& FieldLimits();
+// The row of one field; a field the file lacks ends the test run.
+const FieldLimitRow& FieldLimit(const QString& field);
+
+// The texts of one of tests/data/value_tables.txt's tables ("class", "weapon", "spell3"),
+// indexed by code.
+QStringList ValueTable(const QString& table);
+
+} // namespace uitest
