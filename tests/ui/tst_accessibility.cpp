@@ -29,6 +29,12 @@
 
 namespace {
 
+// Inventory bytes, where tests/data/inventory_offsets.txt puts them.
+const int kLute = uitest::InventoryOffset(QStringLiteral("Lute"));
+const int kRod = uitest::InventoryOffset(QStringLiteral("Rod"));
+const int kCanoe = uitest::InventoryOffset(QStringLiteral("Canoe"));
+const int kULOrb = uitest::InventoryOffset(QStringLiteral("ULOrb"));
+
 QAccessibleInterface* Accessible(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     if (!accessible) {
@@ -358,7 +364,7 @@ void AccessibilityTest::spinBarsReadAsTheirNumber() {
 void AccessibilityTest::itemLabelsSayWhetherTheItemIsOwned() {
     QTemporaryDir dir;
     chooser_.answers << uitest::WriteFile(dir, QStringLiteral("party.sav"),
-                                          uitest::Savestate().set(33, {1}).set(42, {0}).bytes);
+                                          uitest::Savestate().set(kLute, {1}).set(kRod, {0}).bytes);
     ui::frmEditor editor(messages_, chooser_);
     editor.show();
     QVERIFY(uitest::Choose(editor, "mnuFile", "mnuFileOpen"));
@@ -374,7 +380,7 @@ void AccessibilityTest::itemLabelsSayWhetherTheItemIsOwned() {
 }
 
 void AccessibilityTest::itemLabelsToggleThroughTheirAction() {
-    uitest::Session s(uitest::Savestate().set(49, {0}).set(50, {1}).bytes);
+    uitest::Session s(uitest::Savestate().set(kCanoe, {0}).set(kULOrb, {1}).bytes);
     QVERIFY(s.open());
     QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QWidget* focused = QApplication::focusWidget();
@@ -406,7 +412,7 @@ void AccessibilityTest::itemLabelsToggleThroughTheirAction() {
         ->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(s.view(1));
     QVERIFY(s.save());
-    QCOMPARE(s.file().at(49), '\x01');
+    QCOMPARE(s.file().at(kCanoe), '\x01');
 }
 
 void AccessibilityTest::everyFieldAnswersEveryUnitAtEveryOffset() {

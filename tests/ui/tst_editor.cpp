@@ -34,6 +34,12 @@ using uitest::Session;
 
 namespace {
 
+// Inventory bytes, where tests/data/inventory_offsets.txt puts them.
+const int kMoney = uitest::InventoryOffset(QStringLiteral("Money"));
+const int kTent = uitest::InventoryOffset(QStringLiteral("Tent"));
+const int kTail = uitest::InventoryOffset(QStringLiteral("Tail"));
+const int kCanoe = uitest::InventoryOffset(QStringLiteral("Canoe"));
+
 // The file as it should be: the original with the given bytes replaced.
 QByteArray Expected(QByteArray bytes, std::initializer_list<std::pair<int, QByteArray>> changes) {
     for (const auto& [offset, replacement] : changes) {
@@ -116,23 +122,22 @@ QByteArray LittleEndian(int value, int width) {
     return bytes;
 }
 
-// The 21 item labels, their captions and their item bytes.
+// The 21 item labels and their captions; their item bytes are in tests/data/inventory_offsets.txt.
 struct ItemField {
     const char* name;
     const char* caption;
-    int offset;
 };
 
 // clang-format off
 constexpr ItemField kItems[] = {
-    {"lblLute", "LUTE", 33}, {"lblCrown", "CROWN", 34}, {"lblCrystal", "CRYSTAL", 35},
-    {"lblHerb", "HERB", 36}, {"lblKey", "KEY", 37}, {"lblTNT", "TNT", 38},
-    {"lblAdamant", "ADAMANT", 39}, {"lblSlab", "SLAB", 40}, {"lblRuby", "RUBY", 41},
-    {"lblRod", "ROD", 42}, {"lblFloater", "FLOATER", 43}, {"lblChime", "CHIME", 44},
-    {"LblTail", "TAIL", 45}, {"lblCube", "CUBE", 46}, {"lblBottle", "BOTTLE", 47},
-    {"lblOxyale", "OXYALE", 48}, {"lblCanoe", "CANOE", 49},
-    {"lblULOrb", "Upper Left Orb", 50}, {"lblUROrb", "Upper Right Orb", 51},
-    {"lblLLOrb", "Lower Left Orb", 52}, {"lblLROrb", "Lower Right Orb", 53},
+    {"lblLute", "LUTE"}, {"lblCrown", "CROWN"}, {"lblCrystal", "CRYSTAL"},
+    {"lblHerb", "HERB"}, {"lblKey", "KEY"}, {"lblTNT", "TNT"},
+    {"lblAdamant", "ADAMANT"}, {"lblSlab", "SLAB"}, {"lblRuby", "RUBY"},
+    {"lblRod", "ROD"}, {"lblFloater", "FLOATER"}, {"lblChime", "CHIME"},
+    {"LblTail", "TAIL"}, {"lblCube", "CUBE"}, {"lblBottle", "BOTTLE"},
+    {"lblOxyale", "OXYALE"}, {"lblCanoe", "CANOE"},
+    {"lblULOrb", "Upper Left Orb"}, {"lblUROrb", "Upper Right Orb"},
+    {"lblLLOrb", "Lower Left Orb"}, {"lblLROrb", "Lower Right Orb"},
 };
 // clang-format on
 
@@ -143,7 +148,7 @@ ui::ItemLabel* ItemLabel(const Session& s, const char* name) {
 // Every item byte set to `owned` (0 for missing).
 QByteArray WithItems(QByteArray bytes, std::uint8_t owned) {
     for (const ItemField& item : kItems) {
-        bytes[item.offset] = static_cast<char>(owned);
+        bytes[uitest::ItemOffset(QString::fromLatin1(item.name))] = static_cast<char>(owned);
     }
     return bytes;
 }
@@ -268,7 +273,7 @@ void EditorTest::openAsksWithTitleAndFilterAndShowsNoView() {
 }
 
 void EditorTest::saveRightAfterOpenChangesNoByte() {
-    Session s(Savestate(1500).set(45, {2}).bytes);
+    Session s(Savestate(1500).set(kTail, {2}).bytes);
     QVERIFY(s.open());
     QVERIFY(s.save());
     QCOMPARE(s.file(), s.original);
@@ -553,10 +558,10 @@ void EditorTest::promptAndEquipmentStayAboveTheMainWindow() {
 
 void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {
     // TAIL holds 2 and CANOE 0 (missing); 49 is the canoe's byte.
-    Session s(Savestate().set(45, {2}).set(49, {0}).bytes);
+    Session s(Savestate().set(kTail, {2}).set(kCanoe, {0}).bytes);
     QVERIFY(s.open());
     QVERIFY(s.save());
-    QCOMPARE(s.file().at(45), char(2)); // not shown, not re-encoded
+    QCOMPARE(s.file().at(kTail), char(2)); // not shown, not re-encoded
 
     QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QVERIFY(s.panel("fraInventory")->isVisible());
@@ -572,8 +577,8 @@ void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {
     QVERIFY(!tail->missing());
     QVERIFY(s.view(1)); // leaving the inventory stores it
     QVERIFY(s.save());
-    QCOMPARE(s.file().at(45), char(1));
-    QCOMPARE(s.file().at(49), char(1));
+    QCOMPARE(s.file().at(kTail), char(1));
+    QCOMPARE(s.file().at(kCanoe), char(1));
 }
 
 void EditorTest::inventoryEditReachesTheFileThroughSave() {
@@ -584,7 +589,8 @@ void EditorTest::inventoryEditReachesTheFileThroughSave() {
     ClickArrow(s.bar("vsbTent"), QStyle::SC_ScrollBarAddLine); // the down arrow: 5 -> 4
     QCOMPARE(s.text("txtTent")->text(), QStringLiteral("4"));
     QVERIFY(s.save());
-    QCOMPARE(s.file(), Expected(s.original, {{28, Bytes({0xFF, 0x41, 0x0F})}, {54, Bytes({4})}}));
+    QCOMPARE(s.file(),
+             Expected(s.original, {{kMoney, Bytes({0xFF, 0x41, 0x0F})}, {kTent, Bytes({4})}}));
 }
 
 void EditorTest::closeDropsEditsAndExitNoLongerAsks() {
@@ -660,7 +666,7 @@ void EditorTest::itemLabelsFeedTheirOwnBytes() {
     const ItemField& next = kItems[(row + 1) % std::size(kItems)];
     // Only this row's item is missing; the others hold the game's 2 for owned.
     QByteArray bytes = WithItems(Savestate().bytes, 2);
-    bytes[item.offset] = 0;
+    bytes[uitest::ItemOffset(QString::fromLatin1(item.name))] = 0;
     Session s(bytes);
     QVERIFY(s.open());
     for (const ItemField& other : kItems) {
@@ -678,7 +684,7 @@ void EditorTest::itemLabelsFeedTheirOwnBytes() {
     QVERIFY(ItemLabel(s, next.name)->missing());
     QVERIFY(s.save());
     QByteArray expected = WithItems(s.original, 1);
-    expected[next.offset] = 0;
+    expected[uitest::ItemOffset(QString::fromLatin1(next.name))] = 0;
     QCOMPARE(s.file(), expected);
 }
 
@@ -1058,7 +1064,7 @@ void EditorTest::valuesBeyondLimitsShowTheirMessagesWhileDecoding() {
                   .set(Savestate::record(2) + 38, {60})
                   .set(Savestate::record(2) + 10, {0xE8, 0x03, 0x00, 0x00})
                   .set(Savestate::record(2) + 16, {200})
-                  .set(28, {0x3F, 0x42, 0x0F})
+                  .set(kMoney, {0x3F, 0x42, 0x0F})
                   .bytes);
     QVERIFY(s.open());
     QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The maximum is 999935")});
@@ -1079,7 +1085,7 @@ void EditorTest::valuesBeyondLimitsShowTheirMessagesWhileDecoding() {
     QCOMPARE(file.mid(Savestate::record(2) + 10, 4), Bytes({0xE7, 0x03, 0x01, 0x00}));
     QCOMPARE(file.at(Savestate::record(2) + 16), char(99));
     QCOMPARE(file.at(Savestate::record(2) + 38), char(49));
-    QCOMPARE(file.mid(28, 3), Bytes({0x3F, 0x42, 0x0F}));
+    QCOMPARE(file.mid(kMoney, 3), Bytes({0x3F, 0x42, 0x0F}));
 }
 
 // --- The save prompt ---------------------------------------------------------------------
@@ -1134,7 +1140,7 @@ void EditorTest::promptCancelKeepsEditing() {
     QVERIFY(prompt->isVisible());
     prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QCOMPARE(s.ended.count(), 1);
-    QCOMPARE(s.file(), Expected(s.original, {{28, Bytes({0, 1, 0})}}));
+    QCOMPARE(s.file(), Expected(s.original, {{kMoney, Bytes({0, 1, 0})}}));
 }
 
 void EditorTest::promptYesAfterCloseEndsWithoutWriting() {
@@ -1281,7 +1287,8 @@ void EditorTest::cancelledOpenKeepsTheOpenFile() {
 
 void EditorTest::openingAnotherFileShowsTheMarkedCharacterFromIt() {
     Session s;
-    QByteArray second = Savestate().set(Savestate::record(3) + 16, {88}).set(28, {7, 0, 0}).bytes;
+    QByteArray second =
+        Savestate().set(Savestate::record(3) + 16, {88}).set(kMoney, {7, 0, 0}).bytes;
     const QString other = uitest::WriteFile(s.dir, QStringLiteral("second.sav"), second);
     QVERIFY(s.open());
     QVERIFY(s.view(3));

@@ -2,6 +2,7 @@
 // into whatever has the keyboard focus, checked against every field on screen or hidden and
 // against the bytes that Save writes.
 
+#include "formatfacts.h"
 #include "testsupport.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
@@ -20,6 +21,10 @@ using uitest::Savestate;
 using uitest::Session;
 
 namespace {
+
+// Inventory bytes, where tests/data/inventory_offsets.txt puts them.
+const int kMoney = uitest::InventoryOffset(QStringLiteral("Money"));
+const int kTent = uitest::InventoryOffset(QStringLiteral("Tent"));
 
 using Changes = QList<QPair<int, QByteArray>>;
 
@@ -270,7 +275,7 @@ void FocusTest::keysGoWhereTheUserSees_data() {
     row("inventory count erased, then 7")
         << QStringList{"open", "view 6", "click txtTent"} << QStringLiteral("txtTent")
         << QStringList{"selectall", "key Delete", "type 7"} << QStringList{"txtTent=7", "vsbTent=7"}
-        << none << none << Changes{{54, Bytes({7})}};
+        << none << none << Changes{{kTent, Bytes({7})}};
     // The 1 put back is selected, so the 7 replaces it.
     row("level erased: 1, then 7 over it")
         << QStringList{"open", "view 1", "click txtLevel"} << QStringLiteral("txtLevel")
@@ -303,7 +308,7 @@ void FocusTest::keysGoWhereTheUserSees_data() {
          "The lowest possible current magic points is 0"},
         {"txtM8m", "vsbM8m", 1, Savestate::magic(1) + 47,
          "The lowest possible maximum magic points is 0"},
-        {"txtTent", "vsbTent", 6, 54, "The minimum number of tents is 0"},
+        {"txtTent", "vsbTent", 6, kTent, "The minimum number of tents is 0"},
     };
     for (const Negative& n : negatives) {
         const QString field = QString::fromLatin1(n.field);
@@ -322,7 +327,7 @@ void FocusTest::keysGoWhereTheUserSees_data() {
     row("250,000 into the money, then Tab")
         << QStringList{"open", "view 6", "click txtMoney"} << QStringLiteral("txtMoney")
         << QStringList{"selectall", "type 250,000", "key Tab"} << QStringList{"txtMoney=250"}
-        << none << none << Changes{{28, Bytes({250, 0, 0})}};
+        << none << none << Changes{{kMoney, Bytes({250, 0, 0})}};
     row("7 apples into strength, then Tab")
         << QStringList{"open", "view 1", "click txtStrength"} << QStringLiteral("txtStrength")
         << QStringList{"selectall", "type 7 apples", "key Tab"}
@@ -342,7 +347,7 @@ void FocusTest::keysGoWhereTheUserSees_data() {
                                 << QStringLiteral("txtMoney")
                                 << QStringList{"selectall", "key Delete", "type 7"}
                                 << QStringList{"txtMoney=7"} << none << none
-                                << Changes{{28, Bytes({7, 0, 0})}};
+                                << Changes{{kMoney, Bytes({7, 0, 0})}};
     row("name erased, then Q") << QStringList{"open", "view 1", "click txtName"}
                                << QStringLiteral("txtName")
                                << QStringList{"selectall", "key Delete", "type Q"}
@@ -361,7 +366,7 @@ void FocusTest::keysGoWhereTheUserSees_data() {
     row("40,001 digits pasted into the money")
         << QStringList{"open", "view 6", "click txtMoney"} << QStringLiteral("txtMoney")
         << QStringList{"selectall", "paste"} << QStringList{"txtMoney=<40001 characters>"} << none
-        << none << Changes{{28, Bytes({7, 0, 0})}};
+        << none << Changes{{kMoney, Bytes({7, 0, 0})}};
 }
 
 void FocusTest::keysGoWhereTheUserSees() {
@@ -490,21 +495,21 @@ void FocusTest::storedViewShowsWhatIsStored_data() {
     QTest::newRow("money 250,000, Save") << "txtMoney"
                                          << "250,000"
                                          << "save"
-                                         << "250" << 28 << Bytes({250, 0, 0});
+                                         << "250" << kMoney << Bytes({250, 0, 0});
     QTest::newRow("money 1e6, Save") << "txtMoney"
                                      << "1e6"
                                      << "save"
-                                     << "1" << 28 << Bytes({1, 0, 0});
+                                     << "1" << kMoney << Bytes({1, 0, 0});
     QTest::newRow("money 12.345, Save") << "txtMoney"
                                         << "12.345"
                                         << "save"
-                                        << "12" << 28 << Bytes({12, 0, 0});
+                                        << "12" << kMoney << Bytes({12, 0, 0});
     QTest::newRow("money in Arabic-Indic digits, Save")
         << "txtMoney" << QStringLiteral("\u0662\u0665\u0660") << "save"
-        << "0" << 28 << Bytes({0, 0, 0});
+        << "0" << kMoney << Bytes({0, 0, 0});
     QTest::newRow("money in full-width digits, then Character 1")
         << "txtMoney" << QStringLiteral("\uff12\uff15\uff10") << "view 1"
-        << "0" << 28 << Bytes({0, 0, 0});
+        << "0" << kMoney << Bytes({0, 0, 0});
     QTest::newRow("experience 250,000, Save") << "txtExperience"
                                               << "250,000"
                                               << "save"
@@ -555,11 +560,11 @@ void FocusTest::itemLabelsAnswerTabAndSpace_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("tabs"); // from txtCabin, the last field of the inventory
     QTest::addColumn<int>("offset");
-    QTest::newRow("first orb") << "lblULOrb" << 1 << 50;
-    QTest::newRow("last orb") << "lblLROrb" << 4 << 53;
-    QTest::newRow("first special item") << "lblLute" << 5 << 33;
-    QTest::newRow("right column") << "lblCanoe" << 20 << 49;
-    QTest::newRow("last special item") << "lblRuby" << 21 << 41;
+    QTest::newRow("first orb") << "lblULOrb" << 1 << uitest::ItemOffset("lblULOrb");
+    QTest::newRow("last orb") << "lblLROrb" << 4 << uitest::ItemOffset("lblLROrb");
+    QTest::newRow("first special item") << "lblLute" << 5 << uitest::ItemOffset("lblLute");
+    QTest::newRow("right column") << "lblCanoe" << 20 << uitest::ItemOffset("lblCanoe");
+    QTest::newRow("last special item") << "lblRuby" << 21 << uitest::ItemOffset("lblRuby");
 }
 
 void FocusTest::itemLabelsAnswerTabAndSpace() {

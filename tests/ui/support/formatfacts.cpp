@@ -42,7 +42,34 @@ QList<FieldLimitRow> ReadFieldLimits() {
     return rows;
 }
 
+QList<InventorySpot> ReadInventorySpots() {
+    static const QRegularExpression row(QStringLiteral(R"re(^(\S+) (\S+) (\d+) (\d+)$)re"));
+    QList<InventorySpot> spots;
+    for (const QString& line : FactLines("inventory_offsets.txt")) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (!m.hasMatch()) {
+            qFatal("inventory_offsets.txt: unreadable row %s", qPrintable(line));
+        }
+        spots.append({m.captured(1), m.captured(2), m.captured(3).toInt(), m.captured(4).toInt()});
+    }
+    return spots;
+}
+
 } // namespace
+
+const QList<InventorySpot>& InventorySpots() {
+    static const QList<InventorySpot> spots = ReadInventorySpots();
+    return spots;
+}
+
+int InventoryOffset(const QString& name) {
+    for (const InventorySpot& spot : InventorySpots()) {
+        if (spot.name == name) {
+            return spot.offset;
+        }
+    }
+    qFatal("inventory_offsets.txt has no row %s", qPrintable(name));
+}
 
 const QList<FieldLimitRow>& FieldLimits() {
     static const QList<FieldLimitRow> rows = ReadFieldLimits();

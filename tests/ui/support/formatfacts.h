@@ -28,4 +28,21 @@ const FieldLimitRow& FieldLimit(const QString& field);
 // indexed by code.
 QStringList ValueTable(const QString& table);
 
+// One row of tests/data/inventory_offsets.txt: kind is "money", "item" or "count".
+struct InventorySpot {
+    QString kind;
+    QString name;
+    int offset;
+    int width;
+};
+
+// The inventory's fields where the savestate keeps them, in offset order.
+const QList<InventorySpot>& InventorySpots();
+// The offset of one of them by its name there ("Money", "Lute", "Tent").
+int InventoryOffset(const QString& name);
+// The byte of an item by its label's name ("lblLute", "LblTail").
+inline int ItemOffset(const QString& label) {
+    return InventoryOffset(label.mid(3));
+}
+
 } // namespace uitest

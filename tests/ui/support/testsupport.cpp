@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "formatfacts.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/main/frmEditor.h"
@@ -71,11 +72,15 @@ Savestate::Savestate(int size) : bytes(size, '\0') {
     for (int i = 0; i < size; ++i) {
         bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
     }
-    set(28, {0xD2, 0x04, 0x00}); // money 1234
-    for (int offset = 33; offset <= 53; ++offset) {
-        set(offset, {static_cast<std::uint8_t>(offset % 3 == 0 ? 0 : 1)});
+    set(InventoryOffset(QStringLiteral("Money")), {0xD2, 0x04, 0x00}); // money 1234
+    std::uint8_t count = 5;                                            // tents 5 .. soft potions 10
+    for (const InventorySpot& spot : InventorySpots()) {
+        if (spot.kind == QLatin1String("item")) {
+            set(spot.offset, {static_cast<std::uint8_t>(spot.offset % 3 == 0 ? 0 : 1)});
+        } else if (spot.kind == QLatin1String("count")) {
+            set(spot.offset, {count++});
+        }
     }
-    set(54, {5, 6, 7, 8, 9, 10});                                // tents .. soft potions
     const std::uint8_t names[4][4] = {{0x8A, 0xB1, 0xB1, 0xFF},  // "Ann "
                                       {0x8B, 0xB2, 0xFF, 0xFF},  // "Bo  "
                                       {0x8C, 0xAC, 0xA7, 0xFF},  // "Cid "
