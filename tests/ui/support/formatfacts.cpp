@@ -55,7 +55,42 @@ QList<InventorySpot> ReadInventorySpots() {
     return spots;
 }
 
+QList<PartyBytes> ReadParty() {
+    static const QRegularExpression place(QStringLiteral(R"re(^([cm])([1-4])\+(\d+)$)re"));
+    QList<PartyBytes> rows;
+    for (const QString& line : FactLines("party.txt")) {
+        const QStringList words =
+            line.section(QLatin1Char('#'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() < 2) {
+            qFatal("party.txt: unreadable row %s", qPrintable(line));
+        }
+        int offset = 0;
+        const QRegularExpressionMatch m = place.match(words[0]);
+        if (m.hasMatch()) {
+            const int base = m.captured(1) == QLatin1String("c") ? 256 : 768;
+            offset = base + 64 * (m.captured(2).toInt() - 1) + m.captured(3).toInt();
+        } else {
+            offset = InventoryOffset(words[0]);
+        }
+        QByteArray bytes;
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            bool ok = false;
+            bytes.append(static_cast<char>(words[i].toInt(&ok, 16)));
+            if (!ok) {
+                qFatal("party.txt: unreadable byte in %s", qPrintable(line));
+            }
+        }
+        rows.append({offset, bytes});
+    }
+    return rows;
+}
+
 } // namespace
+
+const QList<PartyBytes>& Party() {
+    static const QList<PartyBytes> rows = ReadParty();
+    return rows;
+}
 
 const QList<InventorySpot>& InventorySpots() {
     static const QList<InventorySpot> spots = ReadInventorySpots();

@@ -3,6 +3,7 @@
 // The savestate's facts as the tests keep them, once, in tests/data: typed from the game, not
 // from the program's tables, so a wrong table in the program fails the tests that read these.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,5 +45,14 @@ int InventoryOffset(const QString& name);
 inline int ItemOffset(const QString& label) {
     return InventoryOffset(label.mid(3));
 }
+
+// One row of tests/data/party.txt: the bytes the party holds from a file offset on.
+struct PartyBytes {
+    int offset;
+    QByteArray bytes;
+};
+
+// The party the tests open, row by row.
+const QList<PartyBytes>& Party();
 
 } // namespace uitest
