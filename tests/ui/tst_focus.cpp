@@ -280,38 +280,36 @@ void FocusTest::keysGoWhereTheUserSees_data() {
     row("level erased: 1, then 7 over it")
         << QStringList{"open", "view 1", "click txtLevel"} << QStringLiteral("txtLevel")
         << QStringList{"selectall", "key Delete", "type 7"}
-        << QStringList{"txtLevel=7", "vsbLevel=7"} << QStringList{"The lowest possible level is 1"}
-        << none << Changes{Encoded(1), {c1 + 38, Bytes({6})}};
+        << QStringList{"txtLevel=7", "vsbLevel=7"}
+        << QStringList{uitest::FieldLimit("txtLevel").belowMessage} << none
+        << Changes{Encoded(1), {c1 + 38, Bytes({6})}};
     row("maximum HP erased: 1, then 7 over it")
         << QStringList{"open", "view 1", "click txtHPm"} << QStringLiteral("txtHPm")
         << QStringList{"selectall", "key Delete", "type 7"} << QStringList{"txtHPm=7", "vsbHPm=7"}
-        << QStringList{"The lowest possible maximum HP is 1"} << none
+        << QStringList{uitest::FieldLimit("txtHPm").belowMessage} << none
         << Changes{Encoded(1), {c1 + 12, Bytes({7, 0})}};
 
     // A lone "-" is a number on its way: -5 is below the bar's bottom, so the field gets 0 and
     // its message, in every spin pair that may hold 0.
     struct Negative {
         const char* field;
-        const char* bar;
         int view;
         int offset;
-        const char* message;
     };
     const Negative negatives[] = {
-        {"txtStrength", "vsbStrength", 1, c1 + 16, "The least amount of strength is 0"},
-        {"txtAgility", "vsbAgility", 1, c1 + 17, "The least amount of agility is 0"},
-        {"txtIntelligence", "vsbIntelligence", 1, c1 + 18, "The least amount of intelligence is 0"},
-        {"txtVitality", "vsbVitality", 1, c1 + 19, "The least amount of vitality is 0"},
-        {"txtLuck", "vsbLuck", 1, c1 + 20, "The least amount of luck is 0"},
-        {"txtHPc", "vsbHpc", 1, c1 + 10, "The lowest possible current HP is 0"},
-        {"txtM1c", "vsbM1c", 1, Savestate::magic(1) + 32,
-         "The lowest possible current magic points is 0"},
-        {"txtM8m", "vsbM8m", 1, Savestate::magic(1) + 47,
-         "The lowest possible maximum magic points is 0"},
-        {"txtTent", "vsbTent", 6, kTent, "The minimum number of tents is 0"},
+        {"txtStrength", 1, c1 + 16},
+        {"txtAgility", 1, c1 + 17},
+        {"txtIntelligence", 1, c1 + 18},
+        {"txtVitality", 1, c1 + 19},
+        {"txtLuck", 1, c1 + 20},
+        {"txtHPc", 1, c1 + 10},
+        {"txtM1c", 1, Savestate::magic(1) + 32},
+        {"txtM8m", 1, Savestate::magic(1) + 47},
+        {"txtTent", 6, kTent},
     };
     for (const Negative& n : negatives) {
         const QString field = QString::fromLatin1(n.field);
+        const uitest::FieldLimitRow& limits = uitest::FieldLimit(field);
         Changes written{{n.offset, field == QLatin1String("txtHPc") ? Bytes({0, 0}) : Bytes({0})}};
         if (n.view == 1) {
             written.prepend(Encoded(1));
@@ -319,8 +317,8 @@ void FocusTest::keysGoWhereTheUserSees_data() {
         QTest::newRow(qPrintable(QStringLiteral("-5 over ") + field))
             << QStringList{"open", QStringLiteral("view %1").arg(n.view), "click " + field} << field
             << QStringList{"selectall", "type -5"}
-            << QStringList{field + QStringLiteral("=0"), QString::fromLatin1(n.bar) + "=0"}
-            << QStringList{QString::fromLatin1(n.message)} << none << written;
+            << QStringList{field + QStringLiteral("=0"), limits.bar + "=0"}
+            << QStringList{limits.belowMessage} << none << written;
     }
 
     // Leaving a field shows the number that Save stores.
@@ -337,7 +335,7 @@ void FocusTest::keysGoWhereTheUserSees_data() {
         << QStringList{"open", "view 1", "click txtStrength"} << QStringLiteral("txtStrength")
         << QStringList{"selectall", "type 150", "key Backspace"}
         << QStringList{"txtStrength=9", "vsbStrength=9"}
-        << QStringList{"The greatest amount of strength is 99"} << none
+        << QStringList{uitest::FieldLimit("txtStrength").aboveMessage} << none
         << Changes{Encoded(1), {c1 + 16, Bytes({9})}};
     row("plain number erased, then 7")
         << QStringList{"open", "view 1", "click txtExperience"} << QStringLiteral("txtExperience")
