@@ -1067,24 +1067,26 @@ void EditorTest::valuesBeyondLimitsShowTheirMessagesWhileDecoding() {
                   .set(kMoney, {0x3F, 0x42, 0x0F})
                   .bytes);
     QVERIFY(s.open());
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The maximum is 999935")});
-    QCOMPARE(s.text("txtMoney")->text(), QStringLiteral("999935"));
+    using uitest::FieldLimit;
+    const uitest::FieldLimitRow &money = FieldLimit("txtMoney"), &level = FieldLimit("txtLevel"),
+                                &strength = FieldLimit("txtStrength"), &hpc = FieldLimit("txtHPc"),
+                                &hpm = FieldLimit("txtHPm");
+    QCOMPARE(s.messages.take(), QStringList{money.aboveMessage});
+    QCOMPARE(s.text("txtMoney")->text(), QString::number(money.highest));
     QVERIFY(s.view(2));
-    QCOMPARE(s.messages.take(),
-             (QStringList{QStringLiteral("The highest possible level is 50"),
-                          QStringLiteral("The greatest amount of strength is 99"),
-                          QStringLiteral("The maximum current HP is 999"),
-                          QStringLiteral("The lowest possible maximum HP is 1")}));
-    QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("50"));
-    QCOMPARE(s.bar("vsbLevel")->number(), 50);
-    QCOMPARE(s.text("txtHPc")->text(), QStringLiteral("999"));
-    QCOMPARE(s.text("txtHPm")->text(), QStringLiteral("1"));
+    QCOMPARE(s.messages.take(), (QStringList{level.aboveMessage, strength.aboveMessage,
+                                             hpc.aboveMessage, hpm.belowMessage}));
+    QCOMPARE(s.text("txtLevel")->text(), QString::number(level.highest));
+    QCOMPARE(s.bar("vsbLevel")->number(), level.highest);
+    QCOMPARE(s.text("txtHPc")->text(), QString::number(hpc.highest));
+    QCOMPARE(s.text("txtHPm")->text(), QString::number(hpm.lowest));
     QVERIFY(s.save());
     // The character was saved as shown; the money only once the inventory is stored.
     const QByteArray file = s.file();
-    QCOMPARE(file.mid(Savestate::record(2) + 10, 4), Bytes({0xE7, 0x03, 0x01, 0x00}));
-    QCOMPARE(file.at(Savestate::record(2) + 16), char(99));
-    QCOMPARE(file.at(Savestate::record(2) + 38), char(49));
+    QCOMPARE(file.mid(Savestate::record(2) + 10, 4),
+             LittleEndian(hpc.highest, 2) + LittleEndian(hpm.lowest, 2));
+    QCOMPARE(file.at(Savestate::record(2) + 16), char(strength.highest));
+    QCOMPARE(file.at(Savestate::record(2) + 38), char(level.highest - 1));
     QCOMPARE(file.mid(kMoney, 3), Bytes({0x3F, 0x42, 0x0F}));
 }
 
