@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 using uitest::ClickArrow;
 using uitest::ModalAnswer;
@@ -879,10 +880,22 @@ void EditorTest::typedNumbersKeptToTheirLimits() {
     if (!bar.isEmpty()) {
         QCOMPARE(s.bar(barName.constData())->number(), lowest);
     }
+    // Only that field's bytes change (and, with a character shown, its spell filler bytes).
     QVERIFY(s.save());
     if (stored) {
-        QCOMPARE(s.file().mid(FieldOffset(*stored, 1), stored->width),
-                 LittleEndian(lowest - stored->bias, stored->width));
+        QCOMPARE(s.file(),
+                 Expected(s.original, {{Savestate::magic(1), ClearedSpells(s.original, 1)},
+                                       {FieldOffset(*stored, 1),
+                                        LittleEndian(lowest - stored->bias, stored->width)}}));
+    } else {
+        const QString name = field.mid(3);
+        const auto& spots = uitest::InventorySpots();
+        const auto spot =
+            std::find_if(spots.begin(), spots.end(),
+                         [&](const uitest::InventorySpot& x) { return x.name == name; });
+        QVERIFY(spot != spots.end());
+        QCOMPARE(s.file(),
+                 Expected(s.original, {{spot->offset, LittleEndian(lowest, spot->width)}}));
     }
 }
 
