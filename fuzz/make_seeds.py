@@ -15,6 +15,9 @@ import pathlib
 import subprocess
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "data"))
+import savestate_facts  # noqa: E402  the party the widget tests open too
+
 if len(sys.argv) < 2:
     sys.exit("usage: make_seeds.py PRINT_BYTE_MAP [CORPUS_DIR]")
 BYTE_MAP = json.loads(subprocess.run([sys.argv[1]], check=True, capture_output=True,
@@ -68,28 +71,7 @@ class Input:
 
 def ordinary_image():
     """A party as a game leaves it: names, classes, levels, spells, equipment, items."""
-    image = bytearray(((i * 7 + 3) & 0xFF) for i in range(MIN_SIZE))
-
-    def put(offset, values):
-        image[offset:offset + len(values)] = bytes(values)
-
-    put(28, [0xD2, 0x04, 0x00])
-    for offset in range(33, 54):
-        put(offset, [0 if offset % 3 == 0 else 1])
-    put(54, [5, 6, 7, 8, 9, 10])
-    names = [[0x8A, 0xB1, 0xB1, 0xFF], [0x8B, 0xB2, 0xFF, 0xFF], [0x8C, 0xAC, 0xA7, 0xFF],
-             [0x8D, 0xA4, 0xB1, 0xFF]]
-    for n in range(4):
-        c, m = 256 + 64 * n, 768 + 64 * n
-        put(c, [n, 0] + names[n])
-        put(c + 7, [0x10, 0x27, 0x00, 0x2C, 0x01, 0xF4, 0x01])
-        put(c + 16, [10 + n, 20, 30, 40, 50])
-        put(c + 22, [0xE8, 0x03, 0x8A, 0x00, 0x00, 0x00, 0x20, 0x81, 0x00, 0x00])
-        put(c + 38, [7 + n])
-        for level in range(8):
-            put(m + 4 * level, [1, 2, 0, 0x77])
-        put(m + 32, [1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 9, 9, 9, 9])
-    return image
+    return savestate_facts.party(bytearray(((i * 7 + 3) & 0xFF) for i in range(MIN_SIZE)))
 
 
 def field_bytes(image):

@@ -11,30 +11,35 @@ namespace {
 using Item = InventoryItem;
 using Text = InventoryText;
 
-// Where each item and count lives in the file, typed from the savestate's inventory region, so
-// the tests place and find the bytes without the codec's own map.
-struct ItemOffset {
+// Each item and count by its name in tests/data/inventory_offsets.txt, typed from the
+// savestate's inventory region, so the tests place and find the bytes without the codec's own map.
+
+struct ItemName {
     Item item;
-    std::size_t offset;
+    const char* name;
 };
-constexpr ItemOffset kItemOffsets[] = {
-    {Item::Lute, 33},  {Item::Crown, 34}, {Item::Crystal, 35}, {Item::Herb, 36},
-    {Item::Key, 37},   {Item::TNT, 38},   {Item::Adamant, 39}, {Item::Slab, 40},
-    {Item::Ruby, 41},  {Item::Rod, 42},   {Item::Floater, 43}, {Item::Chime, 44},
-    {Item::Tail, 45},  {Item::Cube, 46},  {Item::Bottle, 47},  {Item::Oxyale, 48},
-    {Item::Canoe, 49}, {Item::ULOrb, 50}, {Item::UROrb, 51},   {Item::LLOrb, 52},
-    {Item::LROrb, 53},
+constexpr ItemName kItemNames[] = {
+    {Item::Lute, "Lute"},       {Item::Crown, "Crown"},     {Item::Crystal, "Crystal"},
+    {Item::Herb, "Herb"},       {Item::Key, "Key"},         {Item::TNT, "TNT"},
+    {Item::Adamant, "Adamant"}, {Item::Slab, "Slab"},       {Item::Ruby, "Ruby"},
+    {Item::Rod, "Rod"},         {Item::Floater, "Floater"}, {Item::Chime, "Chime"},
+    {Item::Tail, "Tail"},       {Item::Cube, "Cube"},       {Item::Bottle, "Bottle"},
+    {Item::Oxyale, "Oxyale"},   {Item::Canoe, "Canoe"},     {Item::ULOrb, "ULOrb"},
+    {Item::UROrb, "UROrb"},     {Item::LLOrb, "LLOrb"},     {Item::LROrb, "LROrb"},
 };
 
-struct CountOffset {
+struct CountName {
     Text field;
-    std::size_t offset;
+    const char* name;
 };
-constexpr CountOffset kCountOffsets[] = {
-    {Text::Tent, 54},    {Text::Cabin, 55},   {Text::House, 56},
-    {Text::Healptn, 57}, {Text::Pureptn, 58}, {Text::Softptn, 59},
+constexpr CountName kCountNames[] = {
+    {Text::Tent, "Tent"},       {Text::Cabin, "Cabin"},     {Text::House, "House"},
+    {Text::Healptn, "Healptn"}, {Text::Pureptn, "Pureptn"}, {Text::Softptn, "Softptn"},
 };
-constexpr std::size_t kMoneyOffset = 28;
+
+std::size_t MoneyOffset() {
+    return InventoryOffset("Money");
+}
 
 // A file image whose every byte differs from its neighbours, so a byte read from the wrong place
 // shows.
@@ -52,23 +57,23 @@ InventoryBuffers InventoryOf(const Bytes& file) {
 
 TEST(Inventory, DecodesMoneyAndEachCountFromItsOwnByte) {
     Bytes file = Image();
-    file[kMoneyOffset] = 0xD2;
-    file[kMoneyOffset + 1] = 0x04;
-    file[kMoneyOffset + 2] = 0x00;
+    file[MoneyOffset()] = 0xD2;
+    file[MoneyOffset() + 1] = 0x04;
+    file[MoneyOffset() + 2] = 0x00;
     const std::uint8_t counts[] = {0, 1, 99, 100, 255, 7};
-    for (std::size_t i = 0; i < std::size(kCountOffsets); ++i) {
-        file[kCountOffsets[i].offset] = counts[i];
+    for (std::size_t i = 0; i < std::size(kCountNames); ++i) {
+        file[InventoryOffset(kCountNames[i].name)] = counts[i];
     }
     const InventoryFields f = DecodeInventory(InventoryOf(file));
     EXPECT_EQ(f[Text::Money], "1234");
-    for (std::size_t i = 0; i < std::size(kCountOffsets); ++i) {
-        SCOPED_TRACE(kCountOffsets[i].offset);
-        EXPECT_EQ(f[kCountOffsets[i].field], std::to_string(counts[i]));
+    for (std::size_t i = 0; i < std::size(kCountNames); ++i) {
+        SCOPED_TRACE(InventoryOffset(kCountNames[i].name));
+        EXPECT_EQ(f[kCountNames[i].field], std::to_string(counts[i]));
     }
 
-    file[kMoneyOffset] = 0x3F;
-    file[kMoneyOffset + 1] = 0x42;
-    file[kMoneyOffset + 2] = 0x0F;
+    file[MoneyOffset()] = 0x3F;
+    file[MoneyOffset() + 1] = 0x42;
+    file[MoneyOffset() + 2] = 0x0F;
     EXPECT_EQ(DecodeInventory(InventoryOf(file))[Text::Money], "999999");
 }
 
@@ -78,14 +83,15 @@ TEST(Inventory, EachMissingMarkComesFromItsOwnItemByte) {
     for (int bit = 0; bit < 5; ++bit) {
         SCOPED_TRACE(bit);
         Bytes file = Image();
-        for (std::size_t k = 0; k < std::size(kItemOffsets); ++k) {
+        for (std::size_t k = 0; k < std::size(kItemNames); ++k) {
             const bool owned = ((k + 1) >> bit & 1) != 0;
-            file[kItemOffsets[k].offset] = owned ? static_cast<std::uint8_t>(1 + k * 12) : 0;
+            file[InventoryOffset(kItemNames[k].name)] =
+                owned ? static_cast<std::uint8_t>(1 + k * 12) : 0;
         }
         const InventoryFields f = DecodeInventory(InventoryOf(file));
-        for (std::size_t k = 0; k < std::size(kItemOffsets); ++k) {
-            EXPECT_EQ(f.missingMark(kItemOffsets[k].item), ((k + 1) >> bit & 1) == 0)
-                << "offset " << kItemOffsets[k].offset;
+        for (std::size_t k = 0; k < std::size(kItemNames); ++k) {
+            EXPECT_EQ(f.missingMark(kItemNames[k].item), ((k + 1) >> bit & 1) == 0)
+                << "offset " << InventoryOffset(kItemNames[k].name);
         }
     }
 }
@@ -120,13 +126,14 @@ TEST(Inventory, EncodesMoneyAndCountsIntoTheirOwnBytes) {
 
         // Only the edited field's bytes change (and the owned items become 1).
         Bytes expected = file;
-        std::size_t offset = kMoneyOffset;
-        for (const CountOffset& count : kCountOffsets) {
-            offset = count.field == c.field ? count.offset : offset;
+        std::size_t offset = MoneyOffset();
+        for (const CountName& count : kCountNames) {
+            offset = count.field == c.field ? InventoryOffset(count.name) : offset;
         }
         std::copy(c.bytes.begin(), c.bytes.end(), expected.begin() + offset);
-        for (const ItemOffset& item : kItemOffsets) {
-            expected[item.offset] = expected[item.offset] == 0 ? 0 : 1;
+        for (const ItemName& item : kItemNames) {
+            const std::size_t at = InventoryOffset(item.name);
+            expected[at] = expected[at] == 0 ? 0 : 1;
         }
         EXPECT_EQ(buffers, InventoryOf(expected));
     }
@@ -134,15 +141,15 @@ TEST(Inventory, EncodesMoneyAndCountsIntoTheirOwnBytes) {
 
 TEST(Inventory, OwnedItemsAreStoredAsOneMissingAsZeroEachInItsOwnByte) {
     Bytes file = Image();
-    for (std::size_t k = 0; k < std::size(kItemOffsets); ++k) {
-        file[kItemOffsets[k].offset] = static_cast<std::uint8_t>(k * 12);
+    for (std::size_t k = 0; k < std::size(kItemNames); ++k) {
+        file[InventoryOffset(kItemNames[k].name)] = static_cast<std::uint8_t>(k * 12);
     }
     // Decoded and stored unchanged, every owned item's byte becomes 1: the game's 2 included.
     InventoryBuffers buffers = InventoryOf(file);
     EncodeInventory(DecodeInventory(buffers), buffers);
     Bytes expected = file;
-    for (std::size_t k = 0; k < std::size(kItemOffsets); ++k) {
-        expected[kItemOffsets[k].offset] = k == 0 ? 0 : 1;
+    for (std::size_t k = 0; k < std::size(kItemNames); ++k) {
+        expected[InventoryOffset(kItemNames[k].name)] = k == 0 ? 0 : 1;
     }
     EXPECT_EQ(buffers, InventoryOf(expected));
 
@@ -150,10 +157,10 @@ TEST(Inventory, OwnedItemsAreStoredAsOneMissingAsZeroEachInItsOwnByte) {
     for (int bit = 0; bit < 5; ++bit) {
         SCOPED_TRACE(bit);
         InventoryFields f = DecodeInventory(buffers);
-        for (std::size_t k = 0; k < std::size(kItemOffsets); ++k) {
+        for (std::size_t k = 0; k < std::size(kItemNames); ++k) {
             const bool owned = ((k + 1) >> bit & 1) != 0;
-            f.missingMark(kItemOffsets[k].item) = !owned;
-            expected[kItemOffsets[k].offset] = owned ? 1 : 0;
+            f.missingMark(kItemNames[k].item) = !owned;
+            expected[InventoryOffset(kItemNames[k].name)] = owned ? 1 : 0;
         }
         EncodeInventory(f, buffers);
         EXPECT_EQ(buffers, InventoryOf(expected));

@@ -12,7 +12,10 @@
 namespace codec::test {
 namespace {
 
-constexpr std::size_t kTailOffset = 45; // the item byte of the key item TAIL
+// The item byte of the key item TAIL.
+std::size_t TailOffset() {
+    return InventoryOffset("Tail");
+}
 
 class RoundTripTest : public ScratchDirTest {
 protected:
@@ -20,7 +23,7 @@ protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
         original = RandomBytes(1500, rng);
-        original[kTailOffset] = 2;
+        original[TailOffset()] = 2;
         path = PathOf("party.sav");
         WriteFile(path, original);
         ASSERT_TRUE(ReadSavestate(path, document, opened));
@@ -80,16 +83,18 @@ TEST_F(RoundTripTest, AnEditedStatisticLandsAtItsOffsetOnly) {
 
 TEST_F(RoundTripTest, AnOwnedItemIsWrittenAsOneOnlyOnceTheInventoryWasStored) {
     Save();
-    EXPECT_EQ(ReadFile(path)[kTailOffset], 2);
+    EXPECT_EQ(ReadFile(path)[TailOffset()], 2);
 
     EncodeInventory(DecodeInventory(document.inventory), document.inventory);
     Save();
     const Bytes after = ReadFile(path);
-    EXPECT_EQ(after[kTailOffset], 1);
+    EXPECT_EQ(after[TailOffset()], 1);
     // Every item byte is now 0 or 1 with its owned state unchanged; the rest of the file stays.
     Bytes expected = original;
-    for (std::size_t offset = 33; offset <= 53; ++offset) {
-        expected[offset] = original[offset] == 0 ? 0 : 1;
+    for (const InventorySpot& item : InventorySpots()) {
+        if (item.kind == "item") {
+            expected[item.offset] = original[item.offset] == 0 ? 0 : 1;
+        }
     }
     EXPECT_EQ(after, expected);
 }
@@ -173,8 +178,10 @@ Bytes Normalised(Bytes file) {
             file[offset] = 0;
         }
     }
-    for (std::size_t offset = 33; offset <= 53; ++offset) {
-        file[offset] = file[offset] == 0 ? 0 : 1;
+    for (const InventorySpot& item : InventorySpots()) {
+        if (item.kind == "item") {
+            file[item.offset] = file[item.offset] == 0 ? 0 : 1;
+        }
     }
     return file;
 }

@@ -11,7 +11,7 @@
 namespace codec {
 namespace {
 
-// One row of the value tables as typed into tests/codec/data/value_tables.txt.
+// One row of the value tables as typed into tests/data/value_tables.txt.
 struct Row {
     std::string table;
     int code;

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <stdexcept>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -124,10 +126,49 @@ Bytes RandomBytes(std::size_t size, std::mt19937& rng) {
     return bytes;
 }
 
+namespace {
+
+std::vector<InventorySpot> ReadInventorySpots() {
+    std::ifstream in(ORVEDIT_TEST_DATA "/inventory_offsets.txt");
+    if (!in) {
+        throw std::runtime_error("inventory_offsets.txt is missing");
+    }
+    std::vector<InventorySpot> fields;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream row(line);
+        InventorySpot field;
+        if (!(row >> field.kind >> field.name >> field.offset >> field.width)) {
+            throw std::runtime_error("inventory_offsets.txt: unreadable row " + line);
+        }
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+} // namespace
+
+const std::vector<InventorySpot>& InventorySpots() {
+    static const std::vector<InventorySpot> fields = ReadInventorySpots();
+    return fields;
+}
+
+std::size_t InventoryOffset(const std::string& name) {
+    for (const InventorySpot& field : InventorySpots()) {
+        if (field.name == name) {
+            return field.offset;
+        }
+    }
+    throw std::runtime_error("inventory_offsets.txt has no row " + name);
+}
+
 std::vector<Range> FieldRanges() {
-    std::vector<Range> ranges{{28, 3}};
-    for (std::size_t offset = 33; offset <= 59; ++offset) {
-        ranges.push_back({offset, 1});
+    std::vector<Range> ranges;
+    for (const InventorySpot& field : InventorySpots()) {
+        ranges.push_back({field.offset, field.width});
     }
     // ClassCode, ConditionCode, NameBytes, ExperienceBytes, HitPointBytes, StatBytes,
     // NextLevelBytes, WeaponBytes, ArmourBytes, LevelCode; then SpellBytes, MagicPointBytes.

@@ -69,6 +69,19 @@ std::vector<bool> FieldMask(std::size_t fileSize);
 // The offsets of the fourth byte of each spell level group of character n.
 std::vector<std::size_t> SpellFillerOffsets(int character);
 
+// One row of tests/data/inventory_offsets.txt: kind is "money", "item" or "count".
+struct InventorySpot {
+    std::string kind;
+    std::string name;
+    std::size_t offset;
+    std::size_t width;
+};
+
+// The inventory's fields as tests/data/inventory_offsets.txt places them, in offset order.
+const std::vector<InventorySpot>& InventorySpots();
+// The offset of one of them by its name there ("Money", "Lute", "Tent").
+std::size_t InventoryOffset(const std::string& name);
+
 // A Savestate whose buffers hold the given file's bytes at the typed offsets.
 Savestate DocumentFrom(const Bytes& file);
 

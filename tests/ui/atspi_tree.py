@@ -27,6 +27,9 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"))
+import savestate_facts  # noqa: E402  the party the widget tests open too
+
 failures = []
 editor = None  # the program's process
 
@@ -50,28 +53,8 @@ def wait_for(find, what, seconds=20):
 
 
 def savestate():
-    """1008 bytes: character 1 and the inventory with ordinary values, all within limits."""
-    data = bytearray(1008)
-    data[28:31] = (1234).to_bytes(3, "little")
-    for offset in range(33, 54):
-        data[offset] = 1  # every item owned ...
-    data[49] = 0  # ... but the canoe
-    data[54:60] = bytes([5, 6, 7, 8, 9, 10])
-    for n in range(4):
-        c = 256 + 64 * n
-        data[c + 0] = 1  # THIEF
-        data[c + 1] = 0  # Normal
-        data[c + 2 : c + 6] = bytes([0x8A, 0xB1, 0xB1, 0xFF])  # "Ann "
-        data[c + 10 : c + 14] = bytes([0x2C, 0x01, 0xF4, 0x01])  # HP 300 / 500
-        data[c + 16 : c + 21] = bytes([10, 20, 30, 40, 50])
-        data[c + 24 : c + 28] = bytes([0x8A, 0, 0, 0])  # Large Knife, equipped
-        data[c + 28 : c + 32] = bytes([0x20, 0x81, 0, 0])  # Ribbon; Cloth, equipped
-        data[c + 38] = 6  # level 7
-        m = 768 + 64 * n
-        for level in range(8):
-            data[m + 4 * level : m + 4 * level + 4] = bytes([1, 2, 0, 0])
-        data[m + 32 : m + 48] = bytes([1, 2, 3, 4, 5, 6, 7, 8] + [9] * 8)
-    return bytes(data)
+    """1008 bytes, zeros but the party of tests/data/party.txt: all within limits."""
+    return bytes(savestate_facts.party(bytearray(1008)))
 
 
 def descendants(accessible):
@@ -392,7 +375,7 @@ def run(process, path):
         return box
 
     check_text_requests(character, "the character panel")
-    class_box = combo(main, "Class", "THIEF")
+    class_box = combo(main, "Class", "FIGHTER")
     combo(main, "Condition", "Normal")
     boxes = [a for a in descendants(main) if a.getRole() == pyatspi.ROLE_COMBO_BOX]
     check(len(boxes) == 2, "the main window has two drop-downs, found %d" % len(boxes))
@@ -485,22 +468,22 @@ def run(process, path):
         panels == {"Money", "Orbs", "Items", "Special Items"},
         "the inventory's frames are named by their own captions: %s" % sorted(panels),
     )
-    canoe = find(inventory, pyatspi.ROLE_CHECK_BOX, "CANOE")
-    check(canoe is not None, "CANOE is read as a check box")
-    if canoe is not None:
-        check(canoe.description == "missing", "CANOE says missing: %r" % canoe.description)
-        check(not canoe.getState().contains(pyatspi.STATE_CHECKED), "CANOE is not ticked")
-        check(canoe.getState().contains(pyatspi.STATE_FOCUSABLE), "CANOE takes the focus")
-        action = canoe.queryAction()
+    herb = find(inventory, pyatspi.ROLE_CHECK_BOX, "HERB")
+    check(herb is not None, "HERB is read as a check box")
+    if herb is not None:
+        check(herb.description == "missing", "HERB says missing: %r" % herb.description)
+        check(not herb.getState().contains(pyatspi.STATE_CHECKED), "HERB is not ticked")
+        check(herb.getState().contains(pyatspi.STATE_FOCUSABLE), "HERB takes the focus")
+        action = herb.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
-        check(names == ["Toggle"], "CANOE offers one toggle action: %s" % names)
-        act(canoe)
+        check(names == ["Toggle"], "HERB offers one toggle action: %s" % names)
+        act(herb)
         time.sleep(0.2)
-        fresh(canoe)
-        check(canoe.description == "owned", "CANOE says owned once toggled: %r" % canoe.description)
-        check(canoe.getState().contains(pyatspi.STATE_CHECKED), "CANOE is ticked once toggled")
-        lute = find(inventory, pyatspi.ROLE_CHECK_BOX, "LUTE")
-        check(lute is not None and lute.description == "owned", "LUTE stays owned")
+        fresh(herb)
+        check(herb.description == "owned", "HERB says owned once toggled: %r" % herb.description)
+        check(herb.getState().contains(pyatspi.STATE_CHECKED), "HERB is ticked once toggled")
+        crown = find(inventory, pyatspi.ROLE_CHECK_BOX, "CROWN")
+        check(crown is not None and crown.description == "owned", "CROWN stays owned")
 
     # File, Exit: the save prompt is a dialog that says what it asks; "No" ends the program.
     act(menu_item(app, "Exit"))

@@ -2,7 +2,7 @@
 # Types into the real editor window as a user does, under an Xvfb of its own with xdotool: open a
 # savestate by typing its path and Return, show the inventory at once by keyboard and press Up,
 # click into the money field, choose View > Character 1, type "99", show the inventory again and
-# save. The Up reaches the houses (1); the 99 must go nowhere: the money stays 1234. Last, File,
+# save. The Up reaches the houses (one more); the 99 must go nowhere: the money stays. Last, File,
 # Exit: the save prompt must be transient for the main window (xprop's WM_TRANSIENT_FOR).
 #   tests/ui/check-typing.sh path/to/orvedit [SCREENSHOT-DIR]
 # With a folder, leaves completion.png, opened.png, character.png and inventory.png in it.
@@ -29,13 +29,30 @@ fi
 
 work=$(mktemp -d)
 file=$work/party.sav
-# 1008 bytes: zeros, money 1234, and a character 1 whose fields are all within their limits.
+# 1008 bytes: zeros, and the party the other tests open too (tests/data/party.txt).
+facts=$(dirname "$0")/../data
 head -c 1008 /dev/zero >"$file"
 put() { printf "$2" | dd of="$file" bs=1 seek="$1" conv=notrunc status=none; }
-put 28 '\xd2\x04\x00'               # money 1234
-put 258 '\x8a\xb1\xb1\xff'          # name "Ann "
-put 266 '\x2c\x01\xf4\x01'          # hit points 300 / 500
-put 294 '\x07'                      # level 8
+# An inventory field's offset and what the party holds there, as od prints it.
+offset() { awk -v name="$1" '!/^#/ && $2 == name { print $3 }' "$facts/inventory_offsets.txt"; }
+held() {
+  local b
+  for b in $(sed 's/#.*//' "$facts/party.txt" | awk -v n="$1" '$1 == n { $1 = ""; print }'); do
+    printf ' %d' "0x$b"
+  done
+}
+sed 's/#.*//' "$facts/party.txt" | while read -r place bytes; do
+  [ -n "$place" ] || continue
+  case $place in
+    c[1-4]+* | m[1-4]+*)
+      base=256
+      [ "${place:0:1}" = m ] && base=768
+      at=$((base + 64 * (${place:1:1} - 1) + ${place#*+})) ;;
+    *) at=$(offset "$place") ;;
+  esac
+  # shellcheck disable=SC2086 # one \x escape for each byte of the row
+  put "$at" "$(printf '\\x%s' $bytes)"
+done
 
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 fail() { echo "check-typing: FAILED, $*" >&2; exit 1; }
@@ -103,7 +120,7 @@ gone "Choose a ORV"
 focused "$win" "the editor did not take the keyboard back after the dialog closed"
 shot opened
 menu v i
-xdotool key Up # the inventory's first Tab stop, the houses' scroll bar: 0 becomes 1
+xdotool key Up # the inventory's first Tab stop, the houses' scroll bar: one house more
 xdotool mousemove --window "$win" 134 71 click 1 # the money field
 menu v 1
 xdotool type --delay 30 99
@@ -115,10 +132,13 @@ menu f s
 menu h a 1
 up "ORV Savestate Editor" >/dev/null
 
-money=$(od -An -tu1 -j28 -N3 "$file" | tr -s ' ')
-houses=$(od -An -tu1 -j56 -N1 "$file" | tr -d ' ')
+money=$(od -An -tu1 -j"$(offset Money)" -N3 "$file" | tr -s ' ')
+houses=$(od -An -tu1 -j"$(offset House)" -N1 "$file" | tr -d ' ')
 echo "check-typing: money bytes after Save:$money, houses $houses${shots:+ (screenshots in $shots)}"
-[ "$money" = " 210 4 0" ] && [ "$houses" = 1 ] || fail "the money is to stay 210 4 0, the houses 1"
+want_money=$(held Money)
+want_houses=$(($(held House) + 1))
+[ "$money" = "$want_money" ] && [ "$houses" = "$want_houses" ] ||
+  fail "the money is to stay$want_money, the houses $want_houses"
 
 # The save prompt is the main window's dialog: X11 keeps it above that window (WM_TRANSIENT_FOR),
 # so a click there cannot hide the question.

@@ -4,6 +4,7 @@
 // whether it is owned and toggles through its action. Every text a screen reader can ask of a
 // field, at any offset, comes back at once and whole.
 
+#include "formatfacts.h"
 #include "testsupport.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmAbout.h"
@@ -27,6 +28,12 @@
 #include <thread>
 
 namespace {
+
+// Inventory bytes, where tests/data/inventory_offsets.txt puts them.
+const int kLute = uitest::InventoryOffset(QStringLiteral("Lute"));
+const int kRod = uitest::InventoryOffset(QStringLiteral("Rod"));
+const int kCanoe = uitest::InventoryOffset(QStringLiteral("Canoe"));
+const int kULOrb = uitest::InventoryOffset(QStringLiteral("ULOrb"));
 
 QAccessibleInterface* Accessible(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -345,9 +352,10 @@ void AccessibilityTest::spinBarsReadAsTheirNumber() {
     QCOMPARE(accessible->role(), QAccessible::SpinBox);
     QAccessibleValueInterface* value = accessible->valueInterface();
     QVERIFY(value);
+    const uitest::FieldLimitRow& limits = uitest::FieldLimit(QStringLiteral("txtStrength"));
     QCOMPARE(value->currentValue().toInt(), 99);
-    QCOMPARE(value->maximumValue().toInt(), 99);
-    QCOMPARE(value->minimumValue().toInt(), 0);
+    QCOMPARE(value->maximumValue().toInt(), limits.highest);
+    QCOMPARE(value->minimumValue().toInt(), limits.lowest);
     value->setCurrentValue(12);
     QCOMPARE(strength->number(), 12);
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("12"));
@@ -356,7 +364,7 @@ void AccessibilityTest::spinBarsReadAsTheirNumber() {
 void AccessibilityTest::itemLabelsSayWhetherTheItemIsOwned() {
     QTemporaryDir dir;
     chooser_.answers << uitest::WriteFile(dir, QStringLiteral("party.sav"),
-                                          uitest::Savestate().set(33, {1}).set(42, {0}).bytes);
+                                          uitest::Savestate().set(kLute, {1}).set(kRod, {0}).bytes);
     ui::frmEditor editor(messages_, chooser_);
     editor.show();
     QVERIFY(uitest::Choose(editor, "mnuFile", "mnuFileOpen"));
@@ -372,7 +380,7 @@ void AccessibilityTest::itemLabelsSayWhetherTheItemIsOwned() {
 }
 
 void AccessibilityTest::itemLabelsToggleThroughTheirAction() {
-    uitest::Session s(uitest::Savestate().set(49, {0}).set(50, {1}).bytes);
+    uitest::Session s(uitest::Savestate().set(kCanoe, {0}).set(kULOrb, {1}).bytes);
     QVERIFY(s.open());
     QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QWidget* focused = QApplication::focusWidget();
@@ -404,7 +412,7 @@ void AccessibilityTest::itemLabelsToggleThroughTheirAction() {
         ->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(s.view(1));
     QVERIFY(s.save());
-    QCOMPARE(s.file().at(49), '\x01');
+    QCOMPARE(s.file().at(kCanoe), '\x01');
 }
 
 void AccessibilityTest::everyFieldAnswersEveryUnitAtEveryOffset() {

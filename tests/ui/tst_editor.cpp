@@ -2,6 +2,7 @@
 // opened and saved, and what lands in the file byte by byte.
 
 #include "codec/character.h"
+#include "formatfacts.h"
 #include "testsupport.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmAbout.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 using uitest::ClickArrow;
 using uitest::ModalAnswer;
@@ -32,6 +34,12 @@ using uitest::Savestate;
 using uitest::Session;
 
 namespace {
+
+// Inventory bytes, where tests/data/inventory_offsets.txt puts them.
+const int kMoney = uitest::InventoryOffset(QStringLiteral("Money"));
+const int kTent = uitest::InventoryOffset(QStringLiteral("Tent"));
+const int kTail = uitest::InventoryOffset(QStringLiteral("Tail"));
+const int kCanoe = uitest::InventoryOffset(QStringLiteral("Canoe"));
 
 // The file as it should be: the original with the given bytes replaced.
 QByteArray Expected(QByteArray bytes, std::initializer_list<std::pair<int, QByteArray>> changes) {
@@ -115,23 +123,22 @@ QByteArray LittleEndian(int value, int width) {
     return bytes;
 }
 
-// The 21 item labels, their captions and their item bytes.
+// The 21 item labels and their captions; their item bytes are in tests/data/inventory_offsets.txt.
 struct ItemField {
     const char* name;
     const char* caption;
-    int offset;
 };
 
 // clang-format off
 constexpr ItemField kItems[] = {
-    {"lblLute", "LUTE", 33}, {"lblCrown", "CROWN", 34}, {"lblCrystal", "CRYSTAL", 35},
-    {"lblHerb", "HERB", 36}, {"lblKey", "KEY", 37}, {"lblTNT", "TNT", 38},
-    {"lblAdamant", "ADAMANT", 39}, {"lblSlab", "SLAB", 40}, {"lblRuby", "RUBY", 41},
-    {"lblRod", "ROD", 42}, {"lblFloater", "FLOATER", 43}, {"lblChime", "CHIME", 44},
-    {"LblTail", "TAIL", 45}, {"lblCube", "CUBE", 46}, {"lblBottle", "BOTTLE", 47},
-    {"lblOxyale", "OXYALE", 48}, {"lblCanoe", "CANOE", 49},
-    {"lblULOrb", "Upper Left Orb", 50}, {"lblUROrb", "Upper Right Orb", 51},
-    {"lblLLOrb", "Lower Left Orb", 52}, {"lblLROrb", "Lower Right Orb", 53},
+    {"lblLute", "LUTE"}, {"lblCrown", "CROWN"}, {"lblCrystal", "CRYSTAL"},
+    {"lblHerb", "HERB"}, {"lblKey", "KEY"}, {"lblTNT", "TNT"},
+    {"lblAdamant", "ADAMANT"}, {"lblSlab", "SLAB"}, {"lblRuby", "RUBY"},
+    {"lblRod", "ROD"}, {"lblFloater", "FLOATER"}, {"lblChime", "CHIME"},
+    {"LblTail", "TAIL"}, {"lblCube", "CUBE"}, {"lblBottle", "BOTTLE"},
+    {"lblOxyale", "OXYALE"}, {"lblCanoe", "CANOE"},
+    {"lblULOrb", "Upper Left Orb"}, {"lblUROrb", "Upper Right Orb"},
+    {"lblLLOrb", "Lower Left Orb"}, {"lblLROrb", "Lower Right Orb"},
 };
 // clang-format on
 
@@ -142,7 +149,7 @@ ui::ItemLabel* ItemLabel(const Session& s, const char* name) {
 // Every item byte set to `owned` (0 for missing).
 QByteArray WithItems(QByteArray bytes, std::uint8_t owned) {
     for (const ItemField& item : kItems) {
-        bytes[item.offset] = static_cast<char>(owned);
+        bytes[uitest::ItemOffset(QString::fromLatin1(item.name))] = static_cast<char>(owned);
     }
     return bytes;
 }
@@ -184,14 +191,11 @@ private slots:
     void secondOpenSetsEveryMarkAgain();
     void codesWithoutRowsComeBackUnchanged();
 
-    void upperLimits_data();
-    void upperLimits();
-    void typingPastTheLimitDigitByDigit();
-    void emptiedFieldsWithALowerLimitComeBackAsOne();
-    void emptiedFieldWithoutLowerLimitShowsZero();
-    void negativeNumbersBecomeZero();
-    void negativeNumberMessages_data();
-    void negativeNumberMessages();
+    void numberFieldLimits_data();
+    void numberFieldLimits();
+    void typedNumbersKeptToTheirLimits_data();
+    void typedNumbersKeptToTheirLimits();
+    void fractionsAreStoredAsTheNearestWholeNumber();
     void lettersAfterTheNumberStay();
     void longNamesAreCutToFourCharacters();
     void nameLimitCountsCharacters_data();
@@ -270,7 +274,7 @@ void EditorTest::openAsksWithTitleAndFilterAndShowsNoView() {
 }
 
 void EditorTest::saveRightAfterOpenChangesNoByte() {
-    Session s(Savestate(1500).set(45, {2}).bytes);
+    Session s(Savestate(1500).set(kTail, {2}).bytes);
     QVERIFY(s.open());
     QVERIFY(s.save());
     QCOMPARE(s.file(), s.original);
@@ -555,10 +559,10 @@ void EditorTest::promptAndEquipmentStayAboveTheMainWindow() {
 
 void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {
     // TAIL holds 2 and CANOE 0 (missing); 49 is the canoe's byte.
-    Session s(Savestate().set(45, {2}).set(49, {0}).bytes);
+    Session s(Savestate().set(kTail, {2}).set(kCanoe, {0}).bytes);
     QVERIFY(s.open());
     QVERIFY(s.save());
-    QCOMPARE(s.file().at(45), char(2)); // not shown, not re-encoded
+    QCOMPARE(s.file().at(kTail), char(2)); // not shown, not re-encoded
 
     QVERIFY(s.view(ui::frmEditor::kInventoryView));
     QVERIFY(s.panel("fraInventory")->isVisible());
@@ -574,8 +578,8 @@ void EditorTest::itemLabelsToggleAndAreStoredOnlyWhenEncoded() {
     QVERIFY(!tail->missing());
     QVERIFY(s.view(1)); // leaving the inventory stores it
     QVERIFY(s.save());
-    QCOMPARE(s.file().at(45), char(1));
-    QCOMPARE(s.file().at(49), char(1));
+    QCOMPARE(s.file().at(kTail), char(1));
+    QCOMPARE(s.file().at(kCanoe), char(1));
 }
 
 void EditorTest::inventoryEditReachesTheFileThroughSave() {
@@ -586,7 +590,8 @@ void EditorTest::inventoryEditReachesTheFileThroughSave() {
     ClickArrow(s.bar("vsbTent"), QStyle::SC_ScrollBarAddLine); // the down arrow: 5 -> 4
     QCOMPARE(s.text("txtTent")->text(), QStringLiteral("4"));
     QVERIFY(s.save());
-    QCOMPARE(s.file(), Expected(s.original, {{28, Bytes({0xFF, 0x41, 0x0F})}, {54, Bytes({4})}}));
+    QCOMPARE(s.file(),
+             Expected(s.original, {{kMoney, Bytes({0xFF, 0x41, 0x0F})}, {kTent, Bytes({4})}}));
 }
 
 void EditorTest::closeDropsEditsAndExitNoLongerAsks() {
@@ -662,7 +667,7 @@ void EditorTest::itemLabelsFeedTheirOwnBytes() {
     const ItemField& next = kItems[(row + 1) % std::size(kItems)];
     // Only this row's item is missing; the others hold the game's 2 for owned.
     QByteArray bytes = WithItems(Savestate().bytes, 2);
-    bytes[item.offset] = 0;
+    bytes[uitest::ItemOffset(QString::fromLatin1(item.name))] = 0;
     Session s(bytes);
     QVERIFY(s.open());
     for (const ItemField& other : kItems) {
@@ -680,7 +685,7 @@ void EditorTest::itemLabelsFeedTheirOwnBytes() {
     QVERIFY(ItemLabel(s, next.name)->missing());
     QVERIFY(s.save());
     QByteArray expected = WithItems(s.original, 1);
-    expected[next.offset] = 0;
+    expected[uitest::ItemOffset(QString::fromLatin1(next.name))] = 0;
     QCOMPARE(s.file(), expected);
 }
 
@@ -761,176 +766,147 @@ void EditorTest::codesWithoutRowsComeBackUnchanged() {
 
 // --- Field checks ------------------------------------------------------------------------
 
-// Every number field's limits: the largest number it keeps and the message past it, the message
-// below its lower limit and what it shows then.
-struct Limits {
-    const char* field;
-    int upper;
-    const char* upperMessage;
-    const char* lowerMessage;
-    const char* corrected;
-};
-
-// clang-format off
-constexpr Limits kLimits[] = {
-    {"txtLevel", 50, "The highest possible level is 50", "The lowest possible level is 1", "1"},
-    {"txtExperience", 999935, "The maximum experience is 999935", "The lowest possible experience is 0", "0"},
-    {"txtExperienceNeeded", 65535, "The most experience needed is 65535", "The least experience needed is 0", "0"},
-    {"txtStrength", 99, "The greatest amount of strength is 99", "The least amount of strength is 0", "0"},
-    {"txtAgility", 99, "The greatest amount of agility is 99", "The least amount of agility is 0", "0"},
-    {"txtIntelligence", 99, "The greatest amount of intelligence is 99", "The least amount of intelligence is 0", "0"},
-    {"txtVitality", 99, "The greatest amount of vitality is 99", "The least amount of vitality is 0", "0"},
-    {"txtLuck", 99, "The greatest amount of luck is 99", "The least amount of luck is 0", "0"},
-    {"txtHPc", 999, "The maximum current HP is 999", "The lowest possible current HP is 0", "0"},
-    {"txtHPm", 999, "The highest possible maximum HP is 999", "The lowest possible maximum HP is 1", "1"},
-    {"txtM1c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM2c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM3c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM4c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM5c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM6c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM7c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM8c", 9, "The highest possible current magic points is 9", "The lowest possible current magic points is 0", "0"},
-    {"txtM1m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM2m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM3m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM4m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM5m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM6m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM7m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtM8m", 9, "The highest possible maximum magic points is 9", "The lowest possible maximum magic points is 0", "0"},
-    {"txtMoney", 999935, "The maximum is 999935", "The minimum is 0", "0"},
-    {"txtTent", 99, "The maximum number of tents is 99", "The minimum number of tents is 0", "0"},
-    {"txtCabin", 99, "The maximum number of cabins is 99", "The minimum number of cabins is 0", "0"},
-    {"txtHouse", 99, "The maximum number of houses is 99", "The minimum number of houses is 0", "0"},
-    {"txtHealptn", 99, "The maximum number of heal potions is 99", "The minimum number of heal potions is 0", "0"},
-    {"txtPureptn", 99, "The maximum number of pure potions is 99", "The minimum number of pure potions is 0", "0"},
-    {"txtSoftptn", 99, "The maximum number of soft potions is 99", "The minimum number of soft potions is 0", "0"},
-};
-// clang-format on
-
-void EditorTest::upperLimits_data() {
+// Every number field of tests/data/field_limits.txt: the largest number it keeps and the
+// message past it, the message below its lower limit and what it shows then.
+void EditorTest::numberFieldLimits_data() {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("limit");
-    QTest::addColumn<QString>("message");
-    for (const Limits& row : kLimits) {
-        QTest::newRow(row.field) << QString::fromLatin1(row.field) << row.upper
-                                 << QString::fromLatin1(row.upperMessage);
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<QString>("above");
+    QTest::addColumn<QString>("below");
+    for (const uitest::FieldLimitRow& row : uitest::FieldLimits()) {
+        QTest::newRow(qPrintable(row.field))
+            << row.field << row.lowest << row.highest << row.aboveMessage << row.belowMessage;
     }
 }
 
-void EditorTest::upperLimits() {
+void EditorTest::numberFieldLimits() {
     QFETCH(QString, field);
-    QFETCH(int, limit);
-    QFETCH(QString, message);
-    Session s;
-    auto* box = qobject_cast<QLineEdit*>(uitest::EditorAccess::control(s.editor, field));
-    box->setText(QString::number(limit));
-    QCOMPARE(s.messages.take(), QStringList());
-    QCOMPARE(box->text(), QString::number(limit));
-
-    box->setText(QString::number(limit + 1));
-    QCOMPARE(s.messages.take(), QStringList{message});
-    QCOMPARE(box->text(), QString::number(limit));
-
-    // A number far beyond any integer is just too large, once.
-    box->setText(QStringLiteral("1234567890123456789012345678901234567890"));
-    QCOMPARE(s.messages.take(), QStringList{message});
-    QCOMPARE(box->text(), QString::number(limit));
-}
-
-void EditorTest::typingPastTheLimitDigitByDigit() {
-    Session s;
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    s.type("txtAgility", QStringLiteral("15"));
-    QVERIFY(s.messages.shown.isEmpty());
-    QCOMPARE(s.bar("vsbAgility")->number(), 15);
-    QTest::keyClick(s.text("txtAgility"), Qt::Key_0);
-    QCOMPARE(s.messages.take(),
-             QStringList{QStringLiteral("The greatest amount of agility is 99")});
-    QCOMPARE(s.text("txtAgility")->text(), QStringLiteral("99"));
-    QCOMPARE(s.bar("vsbAgility")->number(), 99);
-}
-
-void EditorTest::emptiedFieldsWithALowerLimitComeBackAsOne() {
-    Session s;
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    s.type("txtLevel", QString());
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible level is 1")});
-    QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("1"));
-    QCOMPARE(s.bar("vsbLevel")->number(), 1);
-    s.type("txtHPm", QString());
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible maximum HP is 1")});
-    QCOMPARE(s.text("txtHPm")->text(), QStringLiteral("1"));
-    QVERIFY(s.save());
-    QCOMPARE(s.file().at(Savestate::record(1) + 38), char(0));
-    QCOMPARE(s.file().mid(Savestate::record(1) + 12, 2), Bytes({1, 0}));
-}
-
-void EditorTest::emptiedFieldWithoutLowerLimitShowsZero() {
-    Session s;
-    QVERIFY(s.open());
-    QVERIFY(s.view(2));
-    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("12"));
-    s.type("txtStrength", QString());
-    QVERIFY(s.messages.shown.isEmpty());
-    QCOMPARE(s.bar("vsbStrength")->number(), 0);
-    QCOMPARE(s.text("txtStrength")->text(), QStringLiteral("0"));
-    // A field without a scroll bar stays empty and counts as 0.
-    s.type("txtExperienceNeeded", QString());
-    QCOMPARE(s.text("txtExperienceNeeded")->text(), QString());
-    QVERIFY(s.save());
-    QCOMPARE(s.file().mid(Savestate::record(2) + 22, 2), Bytes({0, 0}));
-}
-
-void EditorTest::negativeNumbersBecomeZero() {
-    Session s;
-    QVERIFY(s.open());
-    QVERIFY(s.view(1));
-    // Typed, a lone "-" is already the number 0; pasted, the whole number arrives at once.
-    s.text("txtHPc")->selectAll();
-    s.text("txtHPc")->insert(QStringLiteral("-5"));
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible current HP is 0")});
-    QCOMPARE(s.text("txtHPc")->text(), QStringLiteral("0"));
-    s.type("txtExperience", QStringLiteral("-1"));
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The lowest possible experience is 0")});
-    QCOMPARE(s.text("txtExperience")->text(), QStringLiteral("0"));
-    // A fraction is stored as the nearest whole number.
-    s.type("txtExperienceNeeded", QStringLiteral("1000.5"));
-    QVERIFY(s.messages.shown.isEmpty());
-    QVERIFY(s.save());
-    QCOMPARE(s.file().mid(Savestate::record(1) + 7, 7), Bytes({0, 0, 0, 0, 0, 0xF4, 0x01}));
-    QCOMPARE(s.file().mid(Savestate::record(1) + 22, 2), Bytes({0xE9, 0x03}));
-}
-
-void EditorTest::negativeNumberMessages_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("corrected");
-    for (const Limits& row : kLimits) {
-        QTest::newRow(row.field) << QString::fromLatin1(row.field)
-                                 << QString::fromLatin1(row.lowerMessage)
-                                 << QString::fromLatin1(row.corrected);
-    }
-}
-
-void EditorTest::negativeNumberMessages() {
-    QFETCH(QString, field);
-    QFETCH(QString, message);
-    QFETCH(QString, corrected);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(QString, above);
+    QFETCH(QString, below);
     Session s;
     auto* box = qobject_cast<QLineEdit*>(uitest::EditorAccess::control(s.editor, field));
     QVERIFY(box);
+    box->setText(QString::number(highest));
+    QCOMPARE(s.messages.take(), QStringList());
+    QCOMPARE(box->text(), QString::number(highest));
+
+    box->setText(QString::number(highest + 1));
+    QCOMPARE(s.messages.take(), QStringList{above});
+    QCOMPARE(box->text(), QString::number(highest));
+
+    // A number far beyond any integer is just too large, once.
+    box->setText(QStringLiteral("1234567890123456789012345678901234567890"));
+    QCOMPARE(s.messages.take(), QStringList{above});
+    QCOMPARE(box->text(), QString::number(highest));
+
     box->setText(QStringLiteral("5"));
     QCOMPARE(s.messages.take(), QStringList());
     for (const QString& negative :
          {QStringLiteral("-1"), QStringLiteral("-0.5"), QStringLiteral(" - 7 apples")}) {
         box->setText(negative);
-        QCOMPARE(s.messages.take(), QStringList{message});
-        QCOMPARE(box->text(), corrected);
+        QCOMPARE(s.messages.take(), QStringList{below});
+        QCOMPARE(box->text(), QString::number(lowest));
     }
+}
+
+// The same limits met as a user meets them, key by key in an open file: the digit that takes a
+// number past its limit, a pasted and a typed negative number, an emptied field (1 where that is
+// the lower limit, else 0, where a field without a scroll bar stays empty), and what Save stores
+// then.
+void EditorTest::typedNumbersKeptToTheirLimits_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<QString>("above");
+    QTest::addColumn<QString>("below");
+    for (const uitest::FieldLimitRow& row : uitest::FieldLimits()) {
+        QTest::newRow(qPrintable(row.field)) << row.field << row.bar << row.lowest << row.highest
+                                             << row.aboveMessage << row.belowMessage;
+    }
+}
+
+void EditorTest::typedNumbersKeptToTheirLimits() {
+    QFETCH(QString, field);
+    QFETCH(QString, bar);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(QString, above);
+    QFETCH(QString, below);
+    const NumberField* stored = nullptr;
+    for (const NumberField& number : kNumberFields) {
+        if (field == QLatin1String(number.name)) {
+            stored = &number;
+        }
+    }
+    const QByteArray name = field.toLatin1();
+    const QByteArray barName = bar.toLatin1();
+    Session s;
+    QVERIFY(s.open());
+    // The fields that are no character's are the inventory's.
+    QVERIFY(s.view(stored ? 1 : ui::frmEditor::kInventoryView));
+    QLineEdit* box = s.text(name.constData());
+    QVERIFY(box);
+
+    const QString past = QString::number(highest + 1);
+    s.type(name.constData(), past.chopped(1));
+    QCOMPARE(s.messages.take(), QStringList());
+    if (!bar.isEmpty()) {
+        QCOMPARE(s.bar(barName.constData())->number(), past.chopped(1).toInt());
+    }
+    QTest::keyClick(box, past.back().toLatin1());
+    QCOMPARE(s.messages.take(), QStringList{above});
+    QCOMPARE(box->text(), QString::number(highest));
+    if (!bar.isEmpty()) {
+        QCOMPARE(s.bar(barName.constData())->number(), highest);
+    }
+
+    // Typed, a lone "-" is already the number 0; pasted, the whole number arrives at once.
+    box->selectAll();
+    box->insert(QStringLiteral("-5"));
+    QCOMPARE(s.messages.take(), QStringList{below});
+    QCOMPARE(box->text(), QString::number(lowest));
+    s.type(name.constData(), QStringLiteral("-1"));
+    QCOMPARE(s.messages.take(), QStringList{below});
+    QCOMPARE(box->text(), QString::number(lowest));
+
+    s.type(name.constData(), QStringLiteral("7"));
+    s.type(name.constData(), QString());
+    QCOMPARE(s.messages.take(), lowest > 0 ? QStringList{below} : QStringList());
+    QCOMPARE(box->text(), lowest > 0 || !bar.isEmpty() ? QString::number(lowest) : QString());
+    if (!bar.isEmpty()) {
+        QCOMPARE(s.bar(barName.constData())->number(), lowest);
+    }
+    // Only that field's bytes change (and, with a character shown, its spell filler bytes).
+    QVERIFY(s.save());
+    if (stored) {
+        QCOMPARE(s.file(),
+                 Expected(s.original, {{Savestate::magic(1), ClearedSpells(s.original, 1)},
+                                       {FieldOffset(*stored, 1),
+                                        LittleEndian(lowest - stored->bias, stored->width)}}));
+    } else {
+        const QString name = field.mid(3);
+        const auto& spots = uitest::InventorySpots();
+        const auto spot =
+            std::find_if(spots.begin(), spots.end(),
+                         [&](const uitest::InventorySpot& x) { return x.name == name; });
+        QVERIFY(spot != spots.end());
+        QCOMPARE(s.file(),
+                 Expected(s.original, {{spot->offset, LittleEndian(lowest, spot->width)}}));
+    }
+}
+
+void EditorTest::fractionsAreStoredAsTheNearestWholeNumber() {
+    Session s;
+    QVERIFY(s.open());
+    QVERIFY(s.view(1));
+    s.type("txtExperienceNeeded", QStringLiteral("1000.5"));
+    QVERIFY(s.messages.shown.isEmpty());
+    QVERIFY(s.save());
+    QCOMPARE(s.file().mid(Savestate::record(1) + 22, 2), Bytes({0xE9, 0x03}));
 }
 
 void EditorTest::lettersAfterTheNumberStay() {
@@ -1101,28 +1077,30 @@ void EditorTest::valuesBeyondLimitsShowTheirMessagesWhileDecoding() {
                   .set(Savestate::record(2) + 38, {60})
                   .set(Savestate::record(2) + 10, {0xE8, 0x03, 0x00, 0x00})
                   .set(Savestate::record(2) + 16, {200})
-                  .set(28, {0x3F, 0x42, 0x0F})
+                  .set(kMoney, {0x3F, 0x42, 0x0F})
                   .bytes);
     QVERIFY(s.open());
-    QCOMPARE(s.messages.take(), QStringList{QStringLiteral("The maximum is 999935")});
-    QCOMPARE(s.text("txtMoney")->text(), QStringLiteral("999935"));
+    using uitest::FieldLimit;
+    const uitest::FieldLimitRow &money = FieldLimit("txtMoney"), &level = FieldLimit("txtLevel"),
+                                &strength = FieldLimit("txtStrength"), &hpc = FieldLimit("txtHPc"),
+                                &hpm = FieldLimit("txtHPm");
+    QCOMPARE(s.messages.take(), QStringList{money.aboveMessage});
+    QCOMPARE(s.text("txtMoney")->text(), QString::number(money.highest));
     QVERIFY(s.view(2));
-    QCOMPARE(s.messages.take(),
-             (QStringList{QStringLiteral("The highest possible level is 50"),
-                          QStringLiteral("The greatest amount of strength is 99"),
-                          QStringLiteral("The maximum current HP is 999"),
-                          QStringLiteral("The lowest possible maximum HP is 1")}));
-    QCOMPARE(s.text("txtLevel")->text(), QStringLiteral("50"));
-    QCOMPARE(s.bar("vsbLevel")->number(), 50);
-    QCOMPARE(s.text("txtHPc")->text(), QStringLiteral("999"));
-    QCOMPARE(s.text("txtHPm")->text(), QStringLiteral("1"));
+    QCOMPARE(s.messages.take(), (QStringList{level.aboveMessage, strength.aboveMessage,
+                                             hpc.aboveMessage, hpm.belowMessage}));
+    QCOMPARE(s.text("txtLevel")->text(), QString::number(level.highest));
+    QCOMPARE(s.bar("vsbLevel")->number(), level.highest);
+    QCOMPARE(s.text("txtHPc")->text(), QString::number(hpc.highest));
+    QCOMPARE(s.text("txtHPm")->text(), QString::number(hpm.lowest));
     QVERIFY(s.save());
     // The character was saved as shown; the money only once the inventory is stored.
     const QByteArray file = s.file();
-    QCOMPARE(file.mid(Savestate::record(2) + 10, 4), Bytes({0xE7, 0x03, 0x01, 0x00}));
-    QCOMPARE(file.at(Savestate::record(2) + 16), char(99));
-    QCOMPARE(file.at(Savestate::record(2) + 38), char(49));
-    QCOMPARE(file.mid(28, 3), Bytes({0x3F, 0x42, 0x0F}));
+    QCOMPARE(file.mid(Savestate::record(2) + 10, 4),
+             LittleEndian(hpc.highest, 2) + LittleEndian(hpm.lowest, 2));
+    QCOMPARE(file.at(Savestate::record(2) + 16), char(strength.highest));
+    QCOMPARE(file.at(Savestate::record(2) + 38), char(level.highest - 1));
+    QCOMPARE(file.mid(kMoney, 3), Bytes({0x3F, 0x42, 0x0F}));
 }
 
 // --- The save prompt ---------------------------------------------------------------------
@@ -1177,7 +1155,7 @@ void EditorTest::promptCancelKeepsEditing() {
     QVERIFY(prompt->isVisible());
     prompt->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QCOMPARE(s.ended.count(), 1);
-    QCOMPARE(s.file(), Expected(s.original, {{28, Bytes({0, 1, 0})}}));
+    QCOMPARE(s.file(), Expected(s.original, {{kMoney, Bytes({0, 1, 0})}}));
 }
 
 void EditorTest::promptYesAfterCloseEndsWithoutWriting() {
@@ -1324,7 +1302,8 @@ void EditorTest::cancelledOpenKeepsTheOpenFile() {
 
 void EditorTest::openingAnotherFileShowsTheMarkedCharacterFromIt() {
     Session s;
-    QByteArray second = Savestate().set(Savestate::record(3) + 16, {88}).set(28, {7, 0, 0}).bytes;
+    QByteArray second =
+        Savestate().set(Savestate::record(3) + 16, {88}).set(kMoney, {7, 0, 0}).bytes;
     const QString other = uitest::WriteFile(s.dir, QStringLiteral("second.sav"), second);
     QVERIFY(s.open());
     QVERIFY(s.view(3));

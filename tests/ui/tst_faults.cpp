@@ -7,6 +7,7 @@
 // where it is another file now).
 
 #include "codec/document.h"
+#include "formatfacts.h"
 #include "tests/codec/savefaults.h"
 #include "testsupport.h"
 #include "ui/dialogs/frmSure.h"
@@ -27,6 +28,9 @@ using uitest::Session;
 
 namespace {
 
+// Inventory bytes, where tests/data/inventory_offsets.txt puts them.
+const int kMoney = uitest::InventoryOffset(QStringLiteral("Money"));
+
 // The codec tests' fake below the save, which makes the step a row picks fail.
 using codec::test::Faults;
 
@@ -39,7 +43,7 @@ QStringList Entries(const QString& folder) {
 QByteArray OtherParty() {
     Savestate other(1300);
     other.set(Savestate::record(1) + 16, {17}).set(Savestate::record(2) + 20, {9});
-    other.set(28, {0x10, 0x27, 0x00});
+    other.set(kMoney, {0x10, 0x27, 0x00});
     for (int offset = 60; offset < 256; ++offset) {
         other.bytes[offset] = static_cast<char>(other.bytes[offset] ^ 0x3C);
     }

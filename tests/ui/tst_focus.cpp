@@ -2,6 +2,7 @@
 // into whatever has the keyboard focus, checked against every field on screen or hidden and
 // against the bytes that Save writes.
 
+#include "formatfacts.h"
 #include "testsupport.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
@@ -20,6 +21,10 @@ using uitest::Savestate;
 using uitest::Session;
 
 namespace {
+
+// Inventory bytes, where tests/data/inventory_offsets.txt puts them.
+const int kMoney = uitest::InventoryOffset(QStringLiteral("Money"));
+const int kTent = uitest::InventoryOffset(QStringLiteral("Tent"));
 
 using Changes = QList<QPair<int, QByteArray>>;
 
@@ -270,43 +275,41 @@ void FocusTest::keysGoWhereTheUserSees_data() {
     row("inventory count erased, then 7")
         << QStringList{"open", "view 6", "click txtTent"} << QStringLiteral("txtTent")
         << QStringList{"selectall", "key Delete", "type 7"} << QStringList{"txtTent=7", "vsbTent=7"}
-        << none << none << Changes{{54, Bytes({7})}};
+        << none << none << Changes{{kTent, Bytes({7})}};
     // The 1 put back is selected, so the 7 replaces it.
     row("level erased: 1, then 7 over it")
         << QStringList{"open", "view 1", "click txtLevel"} << QStringLiteral("txtLevel")
         << QStringList{"selectall", "key Delete", "type 7"}
-        << QStringList{"txtLevel=7", "vsbLevel=7"} << QStringList{"The lowest possible level is 1"}
-        << none << Changes{Encoded(1), {c1 + 38, Bytes({6})}};
+        << QStringList{"txtLevel=7", "vsbLevel=7"}
+        << QStringList{uitest::FieldLimit("txtLevel").belowMessage} << none
+        << Changes{Encoded(1), {c1 + 38, Bytes({6})}};
     row("maximum HP erased: 1, then 7 over it")
         << QStringList{"open", "view 1", "click txtHPm"} << QStringLiteral("txtHPm")
         << QStringList{"selectall", "key Delete", "type 7"} << QStringList{"txtHPm=7", "vsbHPm=7"}
-        << QStringList{"The lowest possible maximum HP is 1"} << none
+        << QStringList{uitest::FieldLimit("txtHPm").belowMessage} << none
         << Changes{Encoded(1), {c1 + 12, Bytes({7, 0})}};
 
     // A lone "-" is a number on its way: -5 is below the bar's bottom, so the field gets 0 and
     // its message, in every spin pair that may hold 0.
     struct Negative {
         const char* field;
-        const char* bar;
         int view;
         int offset;
-        const char* message;
     };
     const Negative negatives[] = {
-        {"txtStrength", "vsbStrength", 1, c1 + 16, "The least amount of strength is 0"},
-        {"txtAgility", "vsbAgility", 1, c1 + 17, "The least amount of agility is 0"},
-        {"txtIntelligence", "vsbIntelligence", 1, c1 + 18, "The least amount of intelligence is 0"},
-        {"txtVitality", "vsbVitality", 1, c1 + 19, "The least amount of vitality is 0"},
-        {"txtLuck", "vsbLuck", 1, c1 + 20, "The least amount of luck is 0"},
-        {"txtHPc", "vsbHpc", 1, c1 + 10, "The lowest possible current HP is 0"},
-        {"txtM1c", "vsbM1c", 1, Savestate::magic(1) + 32,
-         "The lowest possible current magic points is 0"},
-        {"txtM8m", "vsbM8m", 1, Savestate::magic(1) + 47,
-         "The lowest possible maximum magic points is 0"},
-        {"txtTent", "vsbTent", 6, 54, "The minimum number of tents is 0"},
+        {"txtStrength", 1, c1 + 16},
+        {"txtAgility", 1, c1 + 17},
+        {"txtIntelligence", 1, c1 + 18},
+        {"txtVitality", 1, c1 + 19},
+        {"txtLuck", 1, c1 + 20},
+        {"txtHPc", 1, c1 + 10},
+        {"txtM1c", 1, Savestate::magic(1) + 32},
+        {"txtM8m", 1, Savestate::magic(1) + 47},
+        {"txtTent", 6, kTent},
     };
     for (const Negative& n : negatives) {
         const QString field = QString::fromLatin1(n.field);
+        const uitest::FieldLimitRow& limits = uitest::FieldLimit(field);
         Changes written{{n.offset, field == QLatin1String("txtHPc") ? Bytes({0, 0}) : Bytes({0})}};
         if (n.view == 1) {
             written.prepend(Encoded(1));
@@ -314,15 +317,15 @@ void FocusTest::keysGoWhereTheUserSees_data() {
         QTest::newRow(qPrintable(QStringLiteral("-5 over ") + field))
             << QStringList{"open", QStringLiteral("view %1").arg(n.view), "click " + field} << field
             << QStringList{"selectall", "type -5"}
-            << QStringList{field + QStringLiteral("=0"), QString::fromLatin1(n.bar) + "=0"}
-            << QStringList{QString::fromLatin1(n.message)} << none << written;
+            << QStringList{field + QStringLiteral("=0"), limits.bar + "=0"}
+            << QStringList{limits.belowMessage} << none << written;
     }
 
     // Leaving a field shows the number that Save stores.
     row("250,000 into the money, then Tab")
         << QStringList{"open", "view 6", "click txtMoney"} << QStringLiteral("txtMoney")
         << QStringList{"selectall", "type 250,000", "key Tab"} << QStringList{"txtMoney=250"}
-        << none << none << Changes{{28, Bytes({250, 0, 0})}};
+        << none << none << Changes{{kMoney, Bytes({250, 0, 0})}};
     row("7 apples into strength, then Tab")
         << QStringList{"open", "view 1", "click txtStrength"} << QStringLiteral("txtStrength")
         << QStringList{"selectall", "type 7 apples", "key Tab"}
@@ -332,7 +335,7 @@ void FocusTest::keysGoWhereTheUserSees_data() {
         << QStringList{"open", "view 1", "click txtStrength"} << QStringLiteral("txtStrength")
         << QStringList{"selectall", "type 150", "key Backspace"}
         << QStringList{"txtStrength=9", "vsbStrength=9"}
-        << QStringList{"The greatest amount of strength is 99"} << none
+        << QStringList{uitest::FieldLimit("txtStrength").aboveMessage} << none
         << Changes{Encoded(1), {c1 + 16, Bytes({9})}};
     row("plain number erased, then 7")
         << QStringList{"open", "view 1", "click txtExperience"} << QStringLiteral("txtExperience")
@@ -342,7 +345,7 @@ void FocusTest::keysGoWhereTheUserSees_data() {
                                 << QStringLiteral("txtMoney")
                                 << QStringList{"selectall", "key Delete", "type 7"}
                                 << QStringList{"txtMoney=7"} << none << none
-                                << Changes{{28, Bytes({7, 0, 0})}};
+                                << Changes{{kMoney, Bytes({7, 0, 0})}};
     row("name erased, then Q") << QStringList{"open", "view 1", "click txtName"}
                                << QStringLiteral("txtName")
                                << QStringList{"selectall", "key Delete", "type Q"}
@@ -361,7 +364,7 @@ void FocusTest::keysGoWhereTheUserSees_data() {
     row("40,001 digits pasted into the money")
         << QStringList{"open", "view 6", "click txtMoney"} << QStringLiteral("txtMoney")
         << QStringList{"selectall", "paste"} << QStringList{"txtMoney=<40001 characters>"} << none
-        << none << Changes{{28, Bytes({7, 0, 0})}};
+        << none << Changes{{kMoney, Bytes({7, 0, 0})}};
 }
 
 void FocusTest::keysGoWhereTheUserSees() {
@@ -490,21 +493,21 @@ void FocusTest::storedViewShowsWhatIsStored_data() {
     QTest::newRow("money 250,000, Save") << "txtMoney"
                                          << "250,000"
                                          << "save"
-                                         << "250" << 28 << Bytes({250, 0, 0});
+                                         << "250" << kMoney << Bytes({250, 0, 0});
     QTest::newRow("money 1e6, Save") << "txtMoney"
                                      << "1e6"
                                      << "save"
-                                     << "1" << 28 << Bytes({1, 0, 0});
+                                     << "1" << kMoney << Bytes({1, 0, 0});
     QTest::newRow("money 12.345, Save") << "txtMoney"
                                         << "12.345"
                                         << "save"
-                                        << "12" << 28 << Bytes({12, 0, 0});
+                                        << "12" << kMoney << Bytes({12, 0, 0});
     QTest::newRow("money in Arabic-Indic digits, Save")
         << "txtMoney" << QStringLiteral("\u0662\u0665\u0660") << "save"
-        << "0" << 28 << Bytes({0, 0, 0});
+        << "0" << kMoney << Bytes({0, 0, 0});
     QTest::newRow("money in full-width digits, then Character 1")
         << "txtMoney" << QStringLiteral("\uff12\uff15\uff10") << "view 1"
-        << "0" << 28 << Bytes({0, 0, 0});
+        << "0" << kMoney << Bytes({0, 0, 0});
     QTest::newRow("experience 250,000, Save") << "txtExperience"
                                               << "250,000"
                                               << "save"
@@ -555,11 +558,11 @@ void FocusTest::itemLabelsAnswerTabAndSpace_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("tabs"); // from txtCabin, the last field of the inventory
     QTest::addColumn<int>("offset");
-    QTest::newRow("first orb") << "lblULOrb" << 1 << 50;
-    QTest::newRow("last orb") << "lblLROrb" << 4 << 53;
-    QTest::newRow("first special item") << "lblLute" << 5 << 33;
-    QTest::newRow("right column") << "lblCanoe" << 20 << 49;
-    QTest::newRow("last special item") << "lblRuby" << 21 << 41;
+    QTest::newRow("first orb") << "lblULOrb" << 1 << uitest::ItemOffset("lblULOrb");
+    QTest::newRow("last orb") << "lblLROrb" << 4 << uitest::ItemOffset("lblLROrb");
+    QTest::newRow("first special item") << "lblLute" << 5 << uitest::ItemOffset("lblLute");
+    QTest::newRow("right column") << "lblCanoe" << 20 << uitest::ItemOffset("lblCanoe");
+    QTest::newRow("last special item") << "lblRuby" << 21 << uitest::ItemOffset("lblRuby");
 }
 
 void FocusTest::itemLabelsAnswerTabAndSpace() {

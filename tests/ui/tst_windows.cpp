@@ -5,6 +5,7 @@
 // The control table below is written out by hand in twips, not taken from the production tables,
 // so a slip in either shows up as a difference.
 
+#include "formatfacts.h"
 #include "testsupport.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmAbout.h"
@@ -310,51 +311,25 @@ int Px(int twips) {
 
 // --- The drop-down lists -----------------------------------------------------------------------
 
-const QStringList kClasses{"FIGHTER", "THIEF", "Bl.BELT", "RedMAGE", "Wh.MAGE", "Bl.MAGE",
-                           "KNIGHT",  "NINJA", "MASTER",  "RedWIZ",  "Wh.WIZ",  "Bl.WIZ"};
-const QStringList kConditions{"Normal", "Slain", "Stoned", "Poisoned"};
-const QStringList kWeapons{
-    "*Empty*",     "Wooden Nunchucks", "Small Knife",  "Wooden Staff",  "Rapier",
-    "Iron Hammer", "Short Sword",      "Hand Axe",     "Scimitar",      "Iron Nunchucks",
-    "Large Knife", "Iron Staff",       "Sabre",        "Long Sword",    "Great Axe",
-    "Falchion",    "Silver Knife",     "Silver Sword", "Silver Hammer", "Silver Axe",
-    "Flame Sword", "Ice Sword",        "Dragon Sword", "Giant Sword",   "Sun Sword",
-    "Coral Sword", "Were Sword",       "Rune Sword",   "Power Staff",   "Light Axe",
-    "Heal Staff",  "Mage Staff",       "Defense",      "Wizard Staff",  "Vorpal",
-    "CatClaw",     "Thor Hammer",      "Bane Sword",   "Katana",        "Xcalbur",
-    "Masmune"};
-const QStringList kArmour{"*Empty*",         "Cloth",           "Wooden Armour",
-                          "Chain Armour",    "Iron Armour",     "Steel Armour",
-                          "Silver Armour",   "Flame Armour",    "Ice Armour",
-                          "Opal Armour",     "Dragon Armour",   "Copper Bracelet",
-                          "Silver Bracelet", "Gold Bracelet",   "Opal Bracelet",
-                          "White Shirt",     "Black Shirt",     "Wooden Shield",
-                          "Iron Shield",     "Silver Shield",   "Flame Shield",
-                          "Ice Shield",      "Opal Shield",     "Aegis Shield",
-                          "Buckler",         "ProCape",         "Cap",
-                          "Wooden Helmet",   "Iron Helmet",     "Silver Helmet",
-                          "Opal Helmet",     "Heal Helmet",     "Ribbon",
-                          "Gloves",          "Copper Gauntlet", "Iron Gauntlet",
-                          "Silver Gauntlet", "Zeus Gauntlet",   "Power Gauntlet",
-                          "Opal Gauntlet",   "ProRing"};
+// The game's tables, as tests/data/value_tables.txt holds them.
+const QStringList kClasses = uitest::ValueTable(QStringLiteral("class"));
+const QStringList kConditions = uitest::ValueTable(QStringLiteral("condition"));
+const QStringList kWeapons = uitest::ValueTable(QStringLiteral("weapon"));
+const QStringList kArmour = uitest::ValueTable(QStringLiteral("armour"));
 // Spell lists by level; the three-letter spells keep their trailing blank.
 const QStringList kSpells[8]{
-    {"*NONE*", "CURE", "HARM", "FOG ", "RUSE", "FIRE", "SLEP", "LOCK", "LIT "},
-    {"*NONE*", "LAMP", "MUTE", "ALIT", "INVS", "ICE ", "DARK", "TMPR", "SLOW"},
-    {"*NONE*", "CUR2", "HRM2", "AFIR", "HEAL", "FIR2", "HOLD", "LIT2", "LOK2"},
-    {"*NONE*", "PURE", "FEAR", "AICE", "AMUT", "SLP2", "FAST", "CONF", "ICE2"},
-    {"*NONE*", "CUR3", "LIFE", "HRM3", "HEL2", "FIR3", "BANE", "WARP", "SLO2"},
-    {"*NONE*", "SOFT", "EXIT", "FOG2", "INV2", "LIT3", "RUB ", "QAKE", "STUN"},
-    {"*NONE*", "CUR4", "HRM4", "ARUB", "HEL3", "ICE3", "BRAK", "SABR", "BLND"},
-    {"*NONE*", "LIF2", "FADE", "WALL", "XFER", "NUKE", "STOP", "ZAP!", "XXXX"},
+    uitest::ValueTable(QStringLiteral("spell1")), uitest::ValueTable(QStringLiteral("spell2")),
+    uitest::ValueTable(QStringLiteral("spell3")), uitest::ValueTable(QStringLiteral("spell4")),
+    uitest::ValueTable(QStringLiteral("spell5")), uitest::ValueTable(QStringLiteral("spell6")),
+    uitest::ValueTable(QStringLiteral("spell7")), uitest::ValueTable(QStringLiteral("spell8")),
 };
 
 // --- Scroll bars -------------------------------------------------------------------------------
 
 struct Bar {
     const char* name;
-    const char* field; // the text box directly left of it
-    int bottom, top, start;
+    const char* field; // the text box directly left of it; its limits are the bar's range
+    int start;
     int view; // the View menu item that shows its panel
 };
 
@@ -363,36 +338,36 @@ constexpr int kInventoryView = ui::frmEditor::kInventoryView;
 
 // clang-format off
 constexpr Bar kBars[] = {
-    {"vsbLevel", "txtLevel", 1, 50, 1, kCharacterView},
-    {"vsbStrength", "txtStrength", 0, 99, 99, kCharacterView},
-    {"vsbAgility", "txtAgility", 0, 99, 0, kCharacterView},
-    {"vsbIntelligence", "txtIntelligence", 0, 99, 0, kCharacterView},
-    {"vsbVitality", "txtVitality", 0, 99, 0, kCharacterView},
-    {"vsbLuck", "txtLuck", 0, 99, 0, kCharacterView},
-    {"vsbHpc", "txtHPc", 0, 999, 0, kCharacterView},
-    {"vsbHPm", "txtHPm", 1, 999, 1, kCharacterView},
-    {"vsbM1c", "txtM1c", 0, 9, 0, kCharacterView},
-    {"vsbM1m", "txtM1m", 0, 9, 0, kCharacterView},
-    {"vsbM2c", "txtM2c", 0, 9, 0, kCharacterView},
-    {"vsbM2m", "txtM2m", 0, 9, 0, kCharacterView},
-    {"vsbM3c", "txtM3c", 0, 9, 0, kCharacterView},
-    {"vsbM3m", "txtM3m", 0, 9, 0, kCharacterView},
-    {"vsbM4c", "txtM4c", 0, 9, 0, kCharacterView},
-    {"vsbM4m", "txtM4m", 0, 9, 0, kCharacterView},
-    {"vsbM5c", "txtM5c", 0, 9, 0, kCharacterView},
-    {"vsbM5m", "txtM5m", 0, 9, 0, kCharacterView},
-    {"vsbM6c", "txtM6c", 0, 9, 0, kCharacterView},
-    {"vsbM6m", "txtM6m", 0, 9, 0, kCharacterView},
-    {"vsbM7c", "txtM7c", 0, 9, 0, kCharacterView},
-    {"vsbM7m", "txtM7m", 0, 9, 0, kCharacterView},
-    {"vsbM8c", "txtM8c", 0, 9, 0, kCharacterView},
-    {"vsbM8m", "txtM8m", 0, 9, 0, kCharacterView},
-    {"vsbTent", "txtTent", 0, 99, 99, kInventoryView},
-    {"vsbCabin", "txtCabin", 0, 99, 0, kInventoryView},
-    {"vsbHouse", "txtHouse", 0, 99, 0, kInventoryView},
-    {"vsbHealptn", "txtHealptn", 0, 99, 0, kInventoryView},
-    {"vsbPureptn", "txtPureptn", 0, 99, 0, kInventoryView},
-    {"vsbSoftptn", "txtSoftptn", 0, 99, 0, kInventoryView},
+    {"vsbLevel", "txtLevel", 1, kCharacterView},
+    {"vsbStrength", "txtStrength", 99, kCharacterView},
+    {"vsbAgility", "txtAgility", 0, kCharacterView},
+    {"vsbIntelligence", "txtIntelligence", 0, kCharacterView},
+    {"vsbVitality", "txtVitality", 0, kCharacterView},
+    {"vsbLuck", "txtLuck", 0, kCharacterView},
+    {"vsbHpc", "txtHPc", 0, kCharacterView},
+    {"vsbHPm", "txtHPm", 1, kCharacterView},
+    {"vsbM1c", "txtM1c", 0, kCharacterView},
+    {"vsbM1m", "txtM1m", 0, kCharacterView},
+    {"vsbM2c", "txtM2c", 0, kCharacterView},
+    {"vsbM2m", "txtM2m", 0, kCharacterView},
+    {"vsbM3c", "txtM3c", 0, kCharacterView},
+    {"vsbM3m", "txtM3m", 0, kCharacterView},
+    {"vsbM4c", "txtM4c", 0, kCharacterView},
+    {"vsbM4m", "txtM4m", 0, kCharacterView},
+    {"vsbM5c", "txtM5c", 0, kCharacterView},
+    {"vsbM5m", "txtM5m", 0, kCharacterView},
+    {"vsbM6c", "txtM6c", 0, kCharacterView},
+    {"vsbM6m", "txtM6m", 0, kCharacterView},
+    {"vsbM7c", "txtM7c", 0, kCharacterView},
+    {"vsbM7m", "txtM7m", 0, kCharacterView},
+    {"vsbM8c", "txtM8c", 0, kCharacterView},
+    {"vsbM8m", "txtM8m", 0, kCharacterView},
+    {"vsbTent", "txtTent", 99, kInventoryView},
+    {"vsbCabin", "txtCabin", 0, kInventoryView},
+    {"vsbHouse", "txtHouse", 0, kInventoryView},
+    {"vsbHealptn", "txtHealptn", 0, kInventoryView},
+    {"vsbPureptn", "txtPureptn", 0, kInventoryView},
+    {"vsbSoftptn", "txtSoftptn", 0, kInventoryView},
 };
 // clang-format on
 
@@ -938,8 +913,10 @@ void WindowsTest::barRanges() {
     auto* bar = ControlIn<ui::SpinBar>(startup_.get(), want.name);
     QVERIFY(bar);
     QCOMPARE(bar->orientation(), Qt::Vertical);
-    QCOMPARE(bar->top(), want.top);
-    QCOMPARE(bar->bottom(), want.bottom);
+    const uitest::FieldLimitRow& limits = uitest::FieldLimit(QString::fromLatin1(want.field));
+    QCOMPARE(limits.bar, QString::fromLatin1(want.name));
+    QCOMPARE(bar->top(), limits.highest);
+    QCOMPARE(bar->bottom(), limits.lowest);
     QCOMPARE(bar->number(), want.start);
     // An arrow or a click in the track moves by one.
     QCOMPARE(bar->singleStep(), 1);
@@ -955,6 +932,7 @@ void WindowsTest::barDirection_data() {
 void WindowsTest::barDirection() {
     QFETCH(int, row);
     const Bar& want = kBars[row];
+    const uitest::FieldLimitRow& limits = uitest::FieldLimit(QString::fromLatin1(want.field));
     Document& doc = document();
     QVERIFY(doc.show(want.view));
     QVERIFY(Activate(&doc.editor));
@@ -971,8 +949,8 @@ void WindowsTest::barDirection() {
 
     field->setFocus();
     QCOMPARE(QApplication::focusWidget(), field);
-    field->setText(QString::number(want.top - 1));
-    QCOMPARE(bar->number(), want.top - 1);
+    field->setText(QString::number(limits.highest - 1));
+    QCOMPARE(bar->number(), limits.highest - 1);
 
     // Clicking the bar gives it the keyboard focus, and it says so once.
     QSignalSpy focusReceived(bar, &ui::SpinBar::focusReceived);
@@ -981,32 +959,32 @@ void WindowsTest::barDirection() {
     QCOMPARE(focusReceived.count(), 1);
 
     // The up arrow and the Up key raise the number, up to the field's limit and no further.
-    QCOMPARE(bar->number(), want.top);
-    QCOMPARE(field->text(), QString::number(want.top));
+    QCOMPARE(bar->number(), limits.highest);
+    QCOMPARE(field->text(), QString::number(limits.highest));
     ClickArrow(bar, QStyle::SC_ScrollBarSubLine);
-    QCOMPARE(bar->number(), want.top);
+    QCOMPARE(bar->number(), limits.highest);
     ClickArrow(bar, QStyle::SC_ScrollBarAddLine);
-    QCOMPARE(bar->number(), want.top - 1);
+    QCOMPARE(bar->number(), limits.highest - 1);
     QTest::keyClick(bar, Qt::Key_Up);
-    QCOMPARE(bar->number(), want.top);
+    QCOMPARE(bar->number(), limits.highest);
     QTest::keyClick(bar, Qt::Key_Up);
-    QCOMPARE(bar->number(), want.top);
+    QCOMPARE(bar->number(), limits.highest);
     QTest::keyClick(bar, Qt::Key_Down);
-    QCOMPARE(bar->number(), want.top - 1);
-    QCOMPARE(field->text(), QString::number(want.top - 1));
+    QCOMPARE(bar->number(), limits.highest - 1);
+    QCOMPARE(field->text(), QString::number(limits.highest - 1));
 
     // The down arrow and the Down key lower it, down to the bottom value and no further.
-    field->setText(QString::number(want.bottom));
-    QCOMPARE(bar->number(), want.bottom);
+    field->setText(QString::number(limits.lowest));
+    QCOMPARE(bar->number(), limits.lowest);
     ClickArrow(bar, QStyle::SC_ScrollBarAddLine);
-    QCOMPARE(bar->number(), want.bottom);
+    QCOMPARE(bar->number(), limits.lowest);
     QTest::keyClick(bar, Qt::Key_Down);
-    QCOMPARE(bar->number(), want.bottom);
+    QCOMPARE(bar->number(), limits.lowest);
     QTest::keyClick(bar, Qt::Key_Up);
-    QCOMPARE(bar->number(), want.bottom + 1);
+    QCOMPARE(bar->number(), limits.lowest + 1);
     ClickArrow(bar, QStyle::SC_ScrollBarSubLine);
-    QCOMPARE(bar->number(), want.bottom + 2);
-    QCOMPARE(field->text(), QString::number(want.bottom + 2));
+    QCOMPARE(bar->number(), limits.lowest + 2);
+    QCOMPARE(field->text(), QString::number(limits.lowest + 2));
 
     QCOMPARE(QApplication::focusWidget(), bar);
     QCOMPARE(focusReceived.count(), 1);

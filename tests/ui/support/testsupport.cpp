@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "formatfacts.h"
 #include "ui/common/controls.h"
 #include "ui/dialogs/frmSpellsandEquipment.h"
 #include "ui/main/frmEditor.h"
@@ -71,32 +72,8 @@ Savestate::Savestate(int size) : bytes(size, '\0') {
     for (int i = 0; i < size; ++i) {
         bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
     }
-    set(28, {0xD2, 0x04, 0x00}); // money 1234
-    for (int offset = 33; offset <= 53; ++offset) {
-        set(offset, {static_cast<std::uint8_t>(offset % 3 == 0 ? 0 : 1)});
-    }
-    set(54, {5, 6, 7, 8, 9, 10});                                // tents .. soft potions
-    const std::uint8_t names[4][4] = {{0x8A, 0xB1, 0xB1, 0xFF},  // "Ann "
-                                      {0x8B, 0xB2, 0xFF, 0xFF},  // "Bo  "
-                                      {0x8C, 0xAC, 0xA7, 0xFF},  // "Cid "
-                                      {0x8D, 0xA4, 0xB1, 0xFF}}; // "Dan "
-    for (int n = 1; n <= 4; ++n) {
-        const int c = record(n);
-        const auto k = static_cast<std::uint8_t>(n);
-        set(c + 0, {static_cast<std::uint8_t>(n - 1), 0});
-        set(c + 2, {names[n - 1][0], names[n - 1][1], names[n - 1][2], names[n - 1][3]});
-        set(c + 7, {0x10, 0x27, 0x00});                                   // experience 10000
-        set(c + 10, {0x2C, 0x01, 0xF4, 0x01});                            // HP 300 / 500
-        set(c + 16, {static_cast<std::uint8_t>(10 + k), 20, 30, 40, 50}); // statistics
-        set(c + 22, {0xE8, 0x03});                                        // next level 1000
-        set(c + 24, {0x8A, 0x00, 0x00, 0x00});                            // Large Knife, equipped
-        set(c + 28, {0x20, 0x81, 0x00, 0x00});                            // Ribbon; Cloth equipped
-        set(c + 38, {static_cast<std::uint8_t>(6 + k)});                  // level 7 + n
-        const int m = magic(n);
-        for (int level = 0; level < 8; ++level) {
-            set(m + 4 * level, {1, 2, 0, 0x77}); // two spells, and a filler byte to be cleared
-        }
-        set(m + 32, {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 9, 9, 9, 9});
+    for (const PartyBytes& row : Party()) {
+        bytes.replace(row.offset, row.bytes.size(), row.bytes);
     }
 }
 

@@ -71,7 +71,7 @@ public:
 };
 
 // A savestate image: every byte outside the editor's fields carries a pattern that a stray write
-// would disturb, and the four characters and the inventory hold ordinary values.
+// would disturb, and the four characters and the inventory hold the party of tests/data/party.txt.
 class Savestate {
 public:
     explicit Savestate(int size = 1008);
