@@ -352,7 +352,7 @@ void AccessibilityTest::spinBarsReadAsTheirNumber() {
     QCOMPARE(accessible->role(), QAccessible::SpinBox);
     QAccessibleValueInterface* value = accessible->valueInterface();
     QVERIFY(value);
-    const uitest::FieldLimitRow& limits = uitest::FieldLimit(QStringLiteral("txtStrength"));
+    const uitest::FieldLimitRow limits = uitest::FieldLimit(QStringLiteral("txtStrength"));
     QCOMPARE(value->currentValue().toInt(), 99);
     QCOMPARE(value->maximumValue().toInt(), limits.highest);
     QCOMPARE(value->minimumValue().toInt(), limits.lowest);

@@ -1081,9 +1081,9 @@ void EditorTest::valuesBeyondLimitsShowTheirMessagesWhileDecoding() {
                   .bytes);
     QVERIFY(s.open());
     using uitest::FieldLimit;
-    const uitest::FieldLimitRow &money = FieldLimit("txtMoney"), &level = FieldLimit("txtLevel"),
-                                &strength = FieldLimit("txtStrength"), &hpc = FieldLimit("txtHPc"),
-                                &hpm = FieldLimit("txtHPm");
+    const uitest::FieldLimitRow money = FieldLimit("txtMoney"), level = FieldLimit("txtLevel"),
+                                strength = FieldLimit("txtStrength"), hpc = FieldLimit("txtHPc"),
+                                hpm = FieldLimit("txtHPm");
     QCOMPARE(s.messages.take(), QStringList{money.aboveMessage});
     QCOMPARE(s.text("txtMoney")->text(), QString::number(money.highest));
     QVERIFY(s.view(2));

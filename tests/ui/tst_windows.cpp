@@ -913,7 +913,7 @@ void WindowsTest::barRanges() {
     auto* bar = ControlIn<ui::SpinBar>(startup_.get(), want.name);
     QVERIFY(bar);
     QCOMPARE(bar->orientation(), Qt::Vertical);
-    const uitest::FieldLimitRow& limits = uitest::FieldLimit(QString::fromLatin1(want.field));
+    const uitest::FieldLimitRow limits = uitest::FieldLimit(QString::fromLatin1(want.field));
     QCOMPARE(limits.bar, QString::fromLatin1(want.name));
     QCOMPARE(bar->top(), limits.highest);
     QCOMPARE(bar->bottom(), limits.lowest);
@@ -932,7 +932,7 @@ void WindowsTest::barDirection_data() {
 void WindowsTest::barDirection() {
     QFETCH(int, row);
     const Bar& want = kBars[row];
-    const uitest::FieldLimitRow& limits = uitest::FieldLimit(QString::fromLatin1(want.field));
+    const uitest::FieldLimitRow limits = uitest::FieldLimit(QString::fromLatin1(want.field));
     Document& doc = document();
     QVERIFY(doc.show(want.view));
     QVERIFY(Activate(&doc.editor));
